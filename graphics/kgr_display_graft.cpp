@@ -98,7 +98,7 @@ bool KgrDisplayList::AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDis
 bool KgrDisplayList::HoldsOneKey() const
 {
     int children = 0;
-    for (int b = 0; b < root_->bucketEnd && children < 2; ++b) {
+    for (int b = 0; root_ != nullptr && b < root_->bucketEnd && children < 2; ++b) {
         for (const KgrDisplayNode* child = root_->buckets[b]; child != nullptr && children < 2; child = child->next)
             ++children;
     }
@@ -113,6 +113,11 @@ void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
     KgrDisplayNode* node = part.FindNode1(key);
     if (node == nullptr)
         return;
+    if (root_ == nullptr) {
+        // A list whose root found no memory takes nothing in: the part's records are left out.
+        KReportSevereError(KgeoStatusNoMemory);
+        return;
+    }
     children_.Reserve(children_.Size() + part.children_.Size() + 1);
     // A key new to this list from a part that holds it alone (a piece of a build on threads): the part's
     // index holds the entries of its nodes and nothing else, and the nodes keep their addresses, so its
@@ -135,9 +140,11 @@ void KgrDisplayList::FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& 
         pool_.TakeBlocks(part->pool_);
         part->pool_.GiveSpares(pool_, part->pool_.SpareBlockCount());
         holeRows_.merge(part->holeRows_);
-        graftSpent_.push_back(part->root_->buckets);
-        graftSpent_.push_back(part->root_);
-        part->root_ = nullptr;
+        if (part->root_ != nullptr) {   // null: the part's root found no memory, and it holds nothing
+            graftSpent_.push_back(part->root_->buckets);
+            graftSpent_.push_back(part->root_);
+            part->root_ = nullptr;
+        }
     }
     // Freed only now that the blocks holding them are this pool's.
     for (void* p : graftSpent_)

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_status.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
@@ -33,6 +35,15 @@ constexpr std::size_t RoundUp8(std::size_t n)
 char* ChunkData(KgrRecordChunk* chunk)
 {
     return reinterpret_cast<char*>(chunk) + RoundUp8(sizeof(KgrRecordChunk));
+}
+
+// An insertion that finds no memory (for its leaf, a node or bucket array above it, or the record) leaves
+// the record out: the list then lacks it, which the out-of-memory error tells whoever builds it. Out of
+// line, so that the insertions' normal path keeps only the test for null.
+[[gnu::cold, gnu::noinline]] std::int32_t* RefuseRecord()
+{
+    KReportSevereError(KgeoStatusNoMemory);
+    return nullptr;
 }
 
 }  // namespace
@@ -214,6 +225,8 @@ inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words
 
 inline KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int* keys, int top)
 {
+    if (start == nullptr)   // a list whose root found no memory
+        return nullptr;
     // Records mostly come in runs under one key path: the walk starts below the keys it shares with the
     // last insertion from the root.
     int i = top;
@@ -282,11 +295,11 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     ++changes_;
     KgrDisplayNode* const leaf = LeafFor(start, keys, top);
     if (leaf == nullptr)
-        return nullptr;
+        return RefuseRecord();
     const int size = record.Size();
     KgrDisplayEntry* entry = AppendEntry(leaf, size + record.PayloadWords());
     if (entry == nullptr)
-        return nullptr;
+        return RefuseRecord();
     std::int32_t* words = entry->words;
     std::memcpy(words, record.Pack(), sizeof(std::int32_t) * static_cast<std::size_t>(size));
     record.CopyPayload(words + size);
@@ -307,7 +320,7 @@ std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, int headWord
     KgrDisplayNode* const leaf = LeafFor(root_, keys, top);
     KgrDisplayEntry* entry = leaf == nullptr ? nullptr : AppendEntry(leaf, headWords + payloadWords);
     if (entry == nullptr)
-        return nullptr;
+        return RefuseRecord();
     std::int32_t* words = entry->words;
     if (payloadWords > 0)
         std::memcpy(words + headWords, payload, sizeof(std::int32_t) * static_cast<std::size_t>(payloadWords));
@@ -413,7 +426,7 @@ void KgrDisplayList::DrawAllWithin(KgrDevice* device, const KgeoBox& box)
 {
     PrepareDevice(device);
     const KgrBox clip(box);
-    for (int b = 0; b < root_->bucketEnd; ++b) {
+    for (int b = 0; root_ != nullptr && b < root_->bucketEnd; ++b) {
         for (const KgrDisplayNode* node = root_->buckets[b]; node != nullptr; node = node->next)
             DrawFirstLevel(device, node, &clip);
     }

@@ -12,7 +12,9 @@
 // Invariants: keys are unique among one node's children; records hang only on leaf nodes (level = level
 // count); a record chain is in insertion order and ends with a null next; the root is never removed. A key
 // lands in bucket |key % n| (remainder with the key's sign), so 7 and -7 share a bucket and stay distinct;
-// the nodes of one bucket keep the order in which their keys were first inserted.
+// the nodes of one bucket keep the order in which their keys were first inserted. A list whose root found
+// no memory (Root() null) is empty for good: each insertion fails as when memory runs out, and look-ups
+// find nothing.
 //
 // The hole rows of mesh-plane records are held by the list beside the pool and freed with their record.
 #pragma once
@@ -119,7 +121,9 @@ public:
     const KgrRecordIndex* RecordIndex() const;
 
     // Stores the record under the keys, given leaf first: keys[top] is the first-level key, keys[0] the
-    // leaf key (top = level count - 1). The stored words, or null when memory runs out.
+    // leaf key (top = level count - 1). The stored words, or null when memory runs out: the record is then
+    // left out and the out-of-memory error (KgeoStatusNoMemory, severe) posted, so that the builder learns
+    // that the list lacks it.
     std::int32_t* InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record);
 
     // Replay: onto the device, whole, below a first-level key (within the box grown by 20 pixels; a box
@@ -169,7 +173,7 @@ public:
     // ---- Builders (kgr_display_builders.cpp). Each answers the stored words as an integer, kWrongLevels
     // when the list does not have the operation's levels (2 for the TwoKeys forms, 3 for the others), or
     // kNothingDrawn when a drawing mode wrote no primitives or the figure was refused (too long for its
-    // items; the severe error is posted). ----
+    // items; the severe error is posted), or 0 when memory ran out for the record (InsertRecord). ----
     std::intptr_t AddPreparedRecord(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t AddLineTwoKeys(const KgeoLine& line, int key1, int key2);
     std::intptr_t AddLine(const KgeoLine& line, int key1, int key2, int key3);
@@ -233,9 +237,10 @@ public:
     // may come in any order when OrderGraftedKeys then puts the keys new to the list in the order of their
     // first records. A node this list lacks that finds no room in its parent's bucket array (memory runs
     // out) is left out with every record below it, and the out-of-memory error (KgeoStatusNoMemory, severe)
-    // is posted on the grafting thread: the builder learns that the list lacks records. FinishGrafts, once
-    // every part is grafted, takes the parts' memory and destroys them (null parts, never made, are passed
-    // over).
+    // is posted on the grafting thread: the builder learns that the list lacks records. A list without a
+    // root takes in no part's key, with the same error; a part without a root holds nothing. FinishGrafts,
+    // once every part is grafted, takes the parts' memory and destroys them (null parts, never made, are
+    // passed over).
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
     // Moves the root's children under `keys` to the ends of their bucket chains, one after the other in
@@ -281,7 +286,7 @@ private:
     int Remove(const int* keys, int keyCount);
     void RemoveSubtree(KgrDisplayNode* node, int level);
     // The leaf under the keys (as InsertRecord takes them) below `start`, made with the nodes above it as
-    // needed; null when memory runs out.
+    // needed; null when memory runs out (or `start` is a root that never found any).
     KgrDisplayNode* LeafFor(KgrDisplayNode* start, const int* keys, int top);
     // Room for an entry and its words in the leaf's newest chunk (a new chunk when it is full).
     KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
@@ -289,7 +294,7 @@ private:
     KgrDisplayEntry* AppendEntry(KgrDisplayNode* leaf, int words);
     // Stores a record of `headWords` head words and the payload words behind them under the keys from the
     // root (as InsertRecord takes them): the stored words, whose head the caller writes, or null when memory
-    // runs out.
+    // runs out (the error posted, as by InsertRecord).
     std::int32_t* InsertWords(const int* keys, int top, int headWords, const std::int32_t* payload, int payloadWords);
     // Runs insert(keys) with the three keys in the order InsertRecord takes them, answering its stored
     // words as an integer; kWrongLevels, without running it, unless the list has three levels.
