@@ -106,7 +106,8 @@ bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketC
     const int room = node->buckets == nullptr ? 0 : node == root_ ? bucketCount : roomFor(node->bucketEnd);
     if (bucket < room)
         return true;
-    // The root's array is always whole: made here only when memory ran out for it in MakeRoot.
+    // The root's array is always made whole: by MakeRoot, or by the first insertion or graft when memory ran
+    // out for it there (look-ups and insertions take the root's array as whole).
     const int grown = node == root_ ? bucketCount : roomFor(bucket + 1);
     auto* buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(sizeof(KgrDisplayNode*) * static_cast<std::size_t>(grown)));
     if (buckets == nullptr)
