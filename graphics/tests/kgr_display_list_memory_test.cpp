@@ -1,7 +1,7 @@
 // A display list whose pool runs out of memory. A list made when there was no memory for its root's bucket
 // array makes the array whole once there is. A graft that finds no memory for a node the list lacks leaves
 // that node out with every record below it and says so with the out-of-memory error (772, severe), so that
-// a build can tell an incomplete list from a whole one (issue 772: such records went missing without a
+// a build can tell an incomplete list from a whole one (issue 34: such records went missing without a
 // word). The rest of the list, the records grafted beside the node left out and later insertions under its
 // key are as without the failure. An insertion that finds no memory leaves its record out and posts the
 // same error once, and a list whose root found no memory is an empty list that takes nothing in.

@@ -1,5 +1,5 @@
 // A build that runs out of memory is not whole: the records left out are told by the out-of-memory error,
-// which the build posts (issue 772: such a build lacked records yet answered whole). Memory may run out
+// which the build posts (issue 34: such a build lacked records yet answered whole). Memory may run out
 // for the list itself on one thread, for the parts built apart on several (a part whose root finds none
 // takes no record), or for the list while the parts are grafted.
 #include "viewer/core/khbv_display_lists.h"
