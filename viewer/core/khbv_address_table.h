@@ -1,7 +1,8 @@
 // KhbvAddressTable: a value for each object address, for the caches that readers and builders keep of
 // objects met again and again (a net's interned name, a net's display key). Open addressing with linear
 // probing in one array that doubles at half load, so that a look-up touches one or two neighbouring
-// slots; the null address is never a key (it marks an empty slot).
+// slots; the null address is never a key (it marks an empty slot). A table whose entry count is known
+// ahead is sized once (Reserve): growing by doubling fills fresh memory about twice over.
 #pragma once
 
 #include "foundation/k_keep_prefetches.h"
@@ -45,6 +46,16 @@ public:
         return nullptr;
     }
 
+    // Room for `count` entries in all, taken at once: no insertion up to that count grows the table.
+    void Reserve(std::size_t count)
+    {
+        std::size_t size = 64;
+        while (size < 2 * (count + 1))
+            size *= 2;
+        if (size > slots_.size())
+            Rehash(size);
+    }
+
     // Asks the processor for the slot where a look-up of the address starts.
     void Prefetch(const void* address) const
     {
@@ -61,9 +72,11 @@ private:
         const std::uint64_t mixed = std::uint64_t(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
     }
-    void Grow()
+    void Grow() { Rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+    // Moves the entries into `size` slots (a power of two that holds them at half load).
+    void Rehash(std::size_t size)
     {
-        std::vector<std::pair<const void*, Value>> old(slots_.empty() ? 64 : 2 * slots_.size());
+        std::vector<std::pair<const void*, Value>> old(size);
         old.swap(slots_);
         for (auto& slot : old) {
             if (slot.first == nullptr)

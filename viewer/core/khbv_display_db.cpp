@@ -479,6 +479,7 @@ void KhbvDisplayDB::Clear()
         listA_.At(i)->SetKey(0);
     components_.DeleteAll();
     displayNets_.DeleteAll();
+    netKeysByName_ = {};
     assemblyNets_.DeleteAll();
     terminals_.Clear();
     pinPositions_.DeleteAll();

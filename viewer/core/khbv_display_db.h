@@ -24,6 +24,7 @@
 #include "foundation/kgeo_point.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_figure.h"
+#include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_disp.h"
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KhbvDBLayer;
@@ -323,8 +325,8 @@ public:
     // of the figures' own boxes, as it alone grows the layer's extent and the database's.
     int AddMeasuredPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
     // Before a single footprint, padstack or pad is read again: layers lose nouns and extents (they stay),
-    // list A's keys become 0, the component table, display nets, terminal records and pin positions are
-    // emptied, the extent dropped, the home box and point zeroed.
+    // list A's keys become 0, the component table, display nets (and their keys by name), terminal records
+    // and pin positions are emptied, the extent dropped, the home box and point zeroed.
     void Clear();
     // The running index of the first primitive hit at or after `start` in pick order, or -1. `point` is the
     // pick position, `pickBox` and `pickFigure` boxes around it sized from the pick tolerance.
@@ -339,6 +341,13 @@ public:
     KhbvDispLayerList& LayerListB() { return listB_; }
     KhbvDispNetMgr& DisplayNets() { return displayNets_; }
     KhbvNetMgr& AssemblyNets() { return assemblyNets_; }
+    // The key of each display net of number 0 by its interned name (KhbvInternText), made by the board
+    // reader once it has given the keys (KhbvPcbRead::BuildNets) and emptied by Clear. The display list
+    // builders read it on every thread at once: a primitive's net key is one probe by its name's address.
+    // A name it lacks (a net whose key was given otherwise, or a name no display net has) is looked up by
+    // its text in DisplayNets().
+    const KhbvAddressTable<std::int32_t>& NetKeysByName() const { return netKeysByName_; }
+    void SetNetKeysByName(KhbvAddressTable<std::int32_t> table) { netKeysByName_ = std::move(table); }
     std::int32_t BoardMode() const { return boardMode_; }
     void SetBoardMode(std::int32_t mode) { boardMode_ = mode; }
     std::int32_t ConductiveLayerCount() const { return conductiveCount_; }
@@ -384,6 +393,7 @@ private:
     KhbvDispLayerList listA_;
     KhbvDispNetMgr displayNets_;
     KhbvNetMgr assemblyNets_;
+    KhbvAddressTable<std::int32_t> netKeysByName_;
     KhbvDispLayerList listB_;
     std::int32_t boardMode_ = 0;
     std::int32_t conductiveCount_ = 0;

@@ -169,12 +169,13 @@ std::vector<PlannedLayer> PlanLayers(KgrDisplayList& list, KhbvDisplayDB& databa
 }
 
 // Converts database layers into a display list: the state of one thread (its own draw mode and its own
-// table of net keys); the display database is only read.
+// table of the net keys the database's shared table lacks); the display database is only read.
 class LayerConverter {
 public:
     LayerConverter(KhbvDisplayDB& database, const KhbvDrawFonts& fonts)
         : database_(database),
           nets_(database.DisplayNets()),
+          keysByName_(database.NetKeysByName()),
           conductive_(std::max(database.LayerListA().ConductiveLayerCount(), static_cast<int>(database.ConductiveLayerCount()))),
           mode_(KhbvCreateDrawMode(fonts))
     {
@@ -226,13 +227,17 @@ private:
         return lastNetKey_;
     }
 
-    // NetKey without the last name's shortcut, which the look-ups of fetching ahead leave alone.
+    // NetKey without the last name's shortcut, which the look-ups of fetching ahead leave alone. The
+    // database's table, shared by every thread, answers the names of its board's nets; any other name is
+    // looked up by its text once per converter.
     int LookUpNetKey(const char* name)
     {
         if (name == nullptr)
             return kNoNetKey;
+        if (const std::int32_t* shared = keysByName_.Find(name))
+            return *shared;
         bool fresh = false;
-        int& key = netKeys_.FindOrAdd(name, kNoNetKey, &fresh);
+        int& key = otherKeys_.FindOrAdd(name, kNoNetKey, &fresh);
         if (fresh) {
             const KhbvDispNet* net = nets_.Find(name);
             key = net != nullptr ? net->Key() : kNoNetKey;
@@ -242,9 +247,10 @@ private:
 
     KhbvDisplayDB& database_;
     KhbvDispNetMgr& nets_;
+    const KhbvAddressTable<std::int32_t>& keysByName_;
     const int conductive_;
     KpatDsmBase* const mode_;
-    KhbvAddressTable<int> netKeys_;
+    KhbvAddressTable<int> otherKeys_;
     const char* lastNet_ = nullptr;
     int lastNetKey_ = kNoNetKey;
 };

@@ -40,9 +40,12 @@
 #include "viewer/core/khbv_display_db.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,14 @@ const char* KhbvPcbRead::InternedName(const Object* object, Name name)
         interned = KhbvInternText(TextOf(text));
     }
     return interned;
+}
+
+const char* KhbvPcbRead::InternedNameMet(const KpcbNet* net) const
+{
+    const char* const* interned = names_.Find(net);
+    if (interned == nullptr || *interned == nullptr || net->Name() == nullptr)
+        return nullptr;
+    return std::strcmp(*interned, net->Name()) == 0 ? *interned : nullptr;
 }
 
 [[gnu::always_inline]] inline const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
@@ -723,6 +734,10 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
 {
     KhbvDispNetMgr& nets = database.DisplayNets();
     KhbvNetMgr& assemblyNets = database.AssemblyNets();
+    // The display net of each net whose name the read interned (held by primitives), by that interned name;
+    // keys given before are not kept by name while new ones are given.
+    std::vector<std::pair<const char*, const KhbvDispNet*>> interned;
+    database.SetNetKeysByName({});
     auto addNets = [&](KlayDatabase* source, const std::vector<std::int32_t>& numbers) {
         auto* root = source != nullptr ? dynamic_cast<KpcbContainer*>(source->GetBoardRoot()) : nullptr;
         KpcbBoard* board = root != nullptr ? root->Board() : nullptr;
@@ -735,6 +750,8 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
             if (net == nullptr || net->Name() == nullptr)
                 continue;
             KhbvDispNet* display = nets.FindOrAdd(net->Name());
+            if (const char* name = InternedNameMet(net))
+                interned.emplace_back(name, display);
             display->SetClassWord(*net);
             if (net->GetMember11() > 0) {
                 display->SetColour(net->GetMember11());
@@ -771,5 +788,12 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
     assemblyNets.SortByNameAs(nets);   // every assembly net's name is a display net's
     for (int i = 0; i < nets.Count(); ++i)
         nets.At(i)->SetKey(i + 2);
+    KhbvAddressTable<std::int32_t> keys;
+    keys.Reserve(interned.size());
+    for (const auto& [name, display] : interned) {
+        bool fresh = false;
+        keys.FindOrAdd(name, 0, &fresh) = display->Key();
+    }
+    database.SetNetKeysByName(std::move(keys));
     return 1;
 }

@@ -127,6 +127,9 @@ private:
     void AskNetNameAhead(const KlayLayoutPrim* prim);
     // The interned name of the net of the primitive's terminal; null when it has none.
     const char* NetNameOfTerminal(const KlayLayoutPrim* prim);
+    // The interned name the read gave a net's object; null when it met none, or when the address it met
+    // holds another net now (an object unloaded and another loaded in its place).
+    const char* InternedNameMet(const KpcbNet* net) const;
     // The interned text of an object's name, made once per object.
     template <class Object, class Name>
     const char* InternedName(const Object* object, Name name);
