@@ -56,6 +56,8 @@ public:
             Rehash(size);
     }
 
+    std::size_t Count() const { return count_; }
+
     // Asks the processor for the slot where a look-up of the address starts.
     void Prefetch(const void* address) const
     {

@@ -99,6 +99,12 @@ KhbvDispNet* KhbvNetMgr::FindOrAdd(const char* name, std::int32_t value)
     });
 }
 
+void KhbvNetMgr::Reserve(std::size_t count)
+{
+    nets_.reserve(count);
+    index_.Reserve(count);
+}
+
 void KhbvNetMgr::DeleteAll()
 {
     nets_.clear();

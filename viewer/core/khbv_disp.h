@@ -138,6 +138,9 @@ public:
     KhbvDispNet* At(int i) const { return nets_[static_cast<std::size_t>(i)]; }
     KhbvDispNet* Find(const char* name, std::int32_t value = 0) const;
     KhbvDispNet* FindOrAdd(const char* name, std::int32_t value = 0);
+    // Room for `count` nets in all, so that adding that many does not grow the order and the index by
+    // doubling through fresh memory (a hint: more may be added).
+    void Reserve(std::size_t count);
     void DeleteAll();
     // Natural order of names (digit runs by value); entries without a name last.
     void SortByName();

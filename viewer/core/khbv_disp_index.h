@@ -42,6 +42,16 @@ public:
         return made;
     }
 
+    // Room for `count` entries in all, taken at once: no addition up to that count grows the index.
+    void Reserve(std::size_t count)
+    {
+        std::size_t size = 64;
+        while (size < 2 * (count + 1))
+            size *= 2;
+        if (size > slots_.size())
+            Rehash(size);
+    }
+
     void Clear()
     {
         slots_.clear();
@@ -84,9 +94,11 @@ private:
             at = (at + 1) & (slots_.size() - 1);
         slots_[at] = slot;
     }
-    void Grow()
+    void Grow() { Rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+    // Moves the entries into `size` slots (a power of two that holds them at half load).
+    void Rehash(std::size_t size)
     {
-        std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+        std::vector<Slot> old(size);
         old.swap(slots_);
         for (const Slot& slot : old) {
             if (slot.entry != nullptr)

@@ -738,6 +738,12 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
     // keys given before are not kept by name while new ones are given.
     std::vector<std::pair<const char*, const KhbvDispNet*>> interned;
     database.SetNetKeysByName({});
+    // The objects whose names the read interned (nets, with a few pads and padstacks) are about the nets
+    // to add: a board's nets are each met by their primitives, and each makes one assembly net.
+    const std::size_t met = names_.Count();
+    interned.reserve(met);
+    nets.Reserve(met);
+    assemblyNets.Reserve(met);
     auto addNets = [&](KlayDatabase* source, const std::vector<std::int32_t>& numbers) {
         auto* root = source != nullptr ? dynamic_cast<KpcbContainer*>(source->GetBoardRoot()) : nullptr;
         KpcbBoard* board = root != nullptr ? root->Board() : nullptr;
