@@ -7,8 +7,9 @@
 // nouns (KhbvDBNoun: primitives that share kind, hole type and attribute, plating, pad flag and clearance)
 // that hold display primitives (KhbvDBPrim) with their owned figures. Beside the tree the database owns the
 // tables of the data as a whole: the component table, display-layer lists A (build order) and B (pick and
-// drawing order), the display nets and the assembly nets, the terminal records and pin positions of the
-// footprint readers, the board-assembly dictionary and the visible-layer groups.
+// drawing order), the display nets (with their keys by interned name) and the assembly nets, the terminal
+// records and pin positions of the footprint readers, the board-assembly dictionary and the visible-layer
+// groups.
 //
 // Invariants (KhbvDisplayDB::Check): the chains are sound; nouns ahead of the first clearance noun of a
 // layer are in non-decreasing kind order; each layer's extent holds the boxes of its figures and the

@@ -61,6 +61,9 @@ public:
     // The internal names of a layer object (hole-pass names in pass 1); 1 when found.
     int LayerName(const KtechLayer* layer, KhbvLayerNames* names) const;
     int ApplyLayerDisplay(KhbvDispLayerList& list);
+    // Fills the display and assembly nets from the net dictionaries of the board (and of a panel's placed
+    // boards), gives the display nets their keys in name order and keeps, in the database, the key of each
+    // net whose interned name the read's primitives hold. 0 without a board or a panel's assemblies.
     int BuildNets(KhbvDisplayDB& database);
     int HasReadablePrims(KtechLayer* layer);
     int ShowProgress(const char* name, int dataSide);

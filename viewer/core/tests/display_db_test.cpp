@@ -332,13 +332,16 @@ TEST(DisplayDB, InternedTextsFollowTheContentNotTheAddress)
 }
 
 // The readers' caches by object address: neighbouring addresses (objects of one array) keep apart through
-// every doubling of the table, and a value written through the answer is found again.
+// every doubling of the table and through a room taken midway (the entries made before it moved into it),
+// and a value written through the answer is found again.
 TEST(AddressTable, EachAddressKeepsItsOwnValueThroughGrowth)
 {
     std::vector<std::int64_t> objects(5000);
     KhbvAddressTable<int> table;
     bool fresh = false;
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i == 700)
+            table.Reserve(3000);
         int& value = table.FindOrAdd(&objects[i], -1, &fresh);
         ASSERT_TRUE(fresh) << i;
         ASSERT_EQ(value, -1);

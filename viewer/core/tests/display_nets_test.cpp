@@ -74,11 +74,13 @@ TEST(DisplayNets, SortOrdersEveryKindOfNameAsTheNaturalComparison)
 
 TEST(DisplayNets, FindAnswersTheEntryOfTheNameAndNumberAcrossGrowth)
 {
-    // Enough entries that the index grows several times, names that share their bytes but not their
-    // length, and the same name under two numbers.
+    // Enough entries that the index grows several times, also past room taken midway, names that share
+    // their bytes but not their length, and the same name under two numbers.
     KhbvDispNetMgr nets;
     std::vector<KhbvDispNet*> added;
     for (int i = 0; i < 300; ++i) {
+        if (i == 70)
+            nets.Reserve(150);
         const std::string name = "N" + std::to_string(i);
         added.push_back(nets.FindOrAdd(name.c_str(), i % 3));
         EXPECT_EQ(nets.FindOrAdd(name.c_str(), i % 3), added.back());
