@@ -1,20 +1,37 @@
 // The display list's child index: see kgr_child_index.h.
 #include "graphics/kgr_child_index.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// The slots of an index's first table: a list of a few nodes never grows it.
+constexpr std::size_t kFirstSlots = 64;
+
+}  // namespace
+
+void KgrChildIndex::FreeSlots::operator()(Slot* slots) const
+{
+    std::free(slots);
+}
+
+// Fibonacci hashing, the product's high bits scaled to the slots' count (a multiply and a shift rather
+// than a division, for any count).
 std::size_t KgrChildIndex::Home(const KgrDisplayNode* parent, std::int32_t key) const
 {
     const std::uint64_t p = reinterpret_cast<std::uintptr_t>(parent);
     const std::uint64_t h = (p ^ (std::uint64_t{static_cast<std::uint32_t>(key)} << 32) ^ static_cast<std::uint32_t>(key)) *
                             0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 20) & (slots_.size() - 1);
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * slotCount_) >> 64);
 }
 
 KgrDisplayNode* KgrChildIndex::Find(const KgrDisplayNode* parent, std::int32_t key) const
 {
     if (used_ == 0)
         return nullptr;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Home(parent, key);; i = (i + 1) & mask) {
+    for (std::size_t i = Home(parent, key);; i = After(i)) {
         const Slot& s = slots_[i];
         if (s.parent == nullptr)
             return nullptr;
@@ -25,12 +42,11 @@ KgrDisplayNode* KgrChildIndex::Find(const KgrDisplayNode* parent, std::int32_t k
 
 void KgrChildIndex::Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child)
 {
-    if (2 * (used_ + 1) > slots_.size())
+    if (2 * (used_ + 1) > slotCount_)
         Grow();
-    const std::size_t mask = slots_.size() - 1;
     std::size_t i = Home(parent, key);
     while (slots_[i].parent != nullptr)
-        i = (i + 1) & mask;
+        i = After(i);
     slots_[i] = Slot{parent, key, child};
     ++used_;
 }
@@ -38,7 +54,8 @@ void KgrChildIndex::Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDi
 void KgrChildIndex::InsertAll(const KgrChildIndex& other)
 {
     Reserve(used_ + other.used_);
-    for (const Slot& s : other.slots_) {
+    for (std::size_t i = 0; i < other.slotCount_; ++i) {
+        const Slot& s = other.slots_[i];
         if (s.parent != nullptr)
             Insert(s.parent, s.key, s.child);
     }
@@ -48,15 +65,14 @@ void KgrChildIndex::Erase(const KgrDisplayNode* parent, std::int32_t key)
 {
     if (used_ == 0)
         return;
-    const std::size_t mask = slots_.size() - 1;
     std::size_t hole = Home(parent, key);
     while (slots_[hole].parent != parent || slots_[hole].key != key) {
         if (slots_[hole].parent == nullptr)
             return;
-        hole = (hole + 1) & mask;
+        hole = After(hole);
     }
     // Shift back every later entry of the run whose home does not lie between the hole and itself.
-    for (std::size_t j = (hole + 1) & mask; slots_[j].parent != nullptr; j = (j + 1) & mask) {
+    for (std::size_t j = After(hole); slots_[j].parent != nullptr; j = After(j)) {
         const std::size_t home = Home(slots_[j].parent, slots_[j].key);
         const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
         if (!stays) {
@@ -70,24 +86,27 @@ void KgrChildIndex::Erase(const KgrDisplayNode* parent, std::int32_t key)
 
 void KgrChildIndex::Grow()
 {
-    Rehash(slots_.empty() ? std::size_t{64} : 2 * slots_.size());
+    Rehash(slotCount_ == 0 ? kFirstSlots : 2 * slotCount_);
 }
 
 void KgrChildIndex::Reserve(std::size_t count)
 {
-    std::size_t slots = slots_.empty() ? std::size_t{64} : slots_.size();
-    while (2 * count > slots)
-        slots *= 2;
-    if (slots != slots_.size())
-        Rehash(slots);
+    if (2 * count <= slotCount_)
+        return;
+    Rehash(std::max({kFirstSlots, 2 * count, used_ == 0 ? 0 : 2 * slotCount_}));
 }
 
 void KgrChildIndex::Rehash(std::size_t slots)
 {
-    std::vector<Slot> old(slots, Slot{nullptr, 0, nullptr});
+    std::unique_ptr<Slot[], FreeSlots> old(static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
+    if (old == nullptr)
+        throw std::bad_alloc();
     old.swap(slots_);
+    const std::size_t oldCount = slotCount_;
+    slotCount_ = slots;
     used_ = 0;
-    for (const Slot& s : old) {
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        const Slot& s = old[i];
         if (s.parent != nullptr)
             Insert(s.parent, s.key, s.child);
     }

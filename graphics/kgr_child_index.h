@@ -4,12 +4,15 @@
 // nodes. Reads are safe from several threads at once (the bands of a redraw); changes are not.
 //
 // Invariants: at most half the slots are used; an empty slot has a null parent; every entry lies on the
-// probe run from its home slot with no empty slot between (removal shifts later entries back).
+// probe run from its home slot with no empty slot between (removal shifts later entries back), the run
+// wrapping from the last slot to the first. The slots' count is any number (not only a power of two), so
+// that a reservation takes twice the entries it is made for and no more: a large board's index is tens of
+// megabytes of fresh memory, which costs more to touch than the probes cost to compute.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct KgrDisplayNode;
 
@@ -28,7 +31,9 @@ public:
     // Adds every entry of `other`, none of which may be present here: read in one pass over its slots
     // rather than found by walking the nodes it indexes.
     void InsertAll(const KgrChildIndex& other);
-    // Room for `count` entries in all without growing again.
+    // Room for `count` entries in all without growing again: an empty index takes exactly the slots they
+    // need; one that holds entries grows at least twofold, so that reservations a little apart each time
+    // do not rehash each time.
     void Reserve(std::size_t count);
     std::size_t Size() const { return used_; }
 
@@ -39,10 +44,18 @@ private:
         KgrDisplayNode* child;
     };
 
+    struct FreeSlots {
+        void operator()(Slot* slots) const;
+    };
+
     std::size_t Home(const KgrDisplayNode* parent, std::int32_t key) const;
+    std::size_t After(std::size_t i) const { return i + 1 == slotCount_ ? 0 : i + 1; }
     void Grow();
     void Rehash(std::size_t slots);
 
-    std::vector<Slot> slots_;   // a power of two in size, or empty
+    // Had zeroed from the system (an empty slot is all zero bits): a fresh table is not written twice, once
+    // to clear it and once as it fills.
+    std::unique_ptr<Slot[], FreeSlots> slots_;
+    std::size_t slotCount_ = 0;
     std::size_t used_ = 0;
 };

@@ -916,40 +916,48 @@ TEST_F(KgrDisplayListTest, LookupsAndReplayFollowKeysThroughRandomRemovals)
     EXPECT_EQ(d.Drawn(), expected);
 }
 
+// Whatever its first reservation (none, too small, a slot count no power of two that the runs wrap around
+// the end of) and with reservations made while it holds entries, the index finds what a map finds.
 TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
 {
-    KgrDisplayNode parents[3]{};
-    KgrChildIndex index;
-    std::map<std::pair<const KgrDisplayNode*, std::int32_t>, KgrDisplayNode*> oracle;
-    KgrDisplayNode children[64]{};
-    std::mt19937 random(7);
-    for (int step = 0; step < 20000; ++step) {
-        const KgrDisplayNode* parent = &parents[random() % 3];
-        const std::int32_t key = static_cast<std::int32_t>(random() % 40) - 20;   // negative keys too
-        const auto pair = std::make_pair(parent, key);
-        const bool present = oracle.count(pair) != 0;
-        if (random() % 3 == 0 || present) {
-            if (random() % 2 == 0 && present) {
-                index.Erase(parent, key);
-                oracle.erase(pair);
+    for (const std::size_t reserved : {0, 3, 37, 500}) {
+        SCOPED_TRACE(reserved);
+        KgrDisplayNode parents[3]{};
+        KgrChildIndex index;
+        index.Reserve(reserved);
+        std::map<std::pair<const KgrDisplayNode*, std::int32_t>, KgrDisplayNode*> oracle;
+        KgrDisplayNode children[64]{};
+        std::mt19937 random(7);
+        for (int step = 0; step < 20000; ++step) {
+            const KgrDisplayNode* parent = &parents[random() % 3];
+            const std::int32_t key = static_cast<std::int32_t>(random() % 40) - 20;   // negative keys too
+            const auto pair = std::make_pair(parent, key);
+            const bool present = oracle.count(pair) != 0;
+            if (random() % 3 == 0 || present) {
+                if (random() % 2 == 0 && present) {
+                    index.Erase(parent, key);
+                    oracle.erase(pair);
+                }
+            } else {
+                KgrDisplayNode* child = &children[random() % 64];
+                index.Insert(parent, key, child);
+                oracle[pair] = child;
             }
-        } else {
-            KgrDisplayNode* child = &children[random() % 64];
-            index.Insert(parent, key, child);
-            oracle[pair] = child;
-        }
-        ASSERT_EQ(index.Size(), oracle.size()) << "step " << step;
-        if (step % 97 == 0) {
-            for (const KgrDisplayNode& p : parents) {
-                for (std::int32_t k = -21; k <= 20; ++k) {
-                    const auto found = oracle.find({&p, k});
-                    ASSERT_EQ(index.Find(&p, k), found == oracle.end() ? nullptr : found->second) << "step " << step;
+            if (step % 1000 == 500)
+                index.Reserve(index.Size() + 1 + step % 7);
+            ASSERT_EQ(index.Size(), oracle.size()) << "step " << step;
+            if (step % 97 == 0) {
+                for (const KgrDisplayNode& p : parents) {
+                    for (std::int32_t k = -21; k <= 20; ++k) {
+                        const auto found = oracle.find({&p, k});
+                        ASSERT_EQ(index.Find(&p, k), found == oracle.end() ? nullptr : found->second) << "step " << step;
+                    }
                 }
             }
         }
+        index.Erase(&parents[0], 99);   // absent: nothing changes
+        EXPECT_EQ(index.Size(), oracle.size());
     }
-    index.Erase(&parents[0], 99);   // absent: nothing changes
-    EXPECT_EQ(index.Size(), oracle.size());
 }
 
 TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
