@@ -58,9 +58,58 @@ constexpr KgrIndexedRecord EveryRow(const std::int32_t* words)
     return {words, INT32_MIN, INT32_MAX};
 }
 
+// Records in each block of a part's records (16 KiB): what a part leaves unused at its end is small beside
+// a part's records (tens of thousands on a large board).
+constexpr std::size_t kBlockRecords = 1024;
+
+// The records of a part's leaves, in blocks that never move: each leaf's records lie together in one block,
+// so that its entry points at them as soon as they are read. A part's records come in a number that only
+// reading them tells, and a growing array would copy them at each doubling into fresh memory of up to twice
+// their size; here only a leaf that a block cannot finish is copied, into the next block.
+class RecordBlocks {
+public:
+    // Starts the records of the next leaf.
+    void StartLeaf() { leafStart_ = used_; }
+    void Append(const KgrIndexedRecord& record)
+    {
+        if (used_ == capacity_)
+            MoveLeafToNewBlock();
+        block_[used_++] = record;
+    }
+    // The records of the leaf being read: they move no more once the next leaf starts.
+    const KgrIndexedRecord* LeafRecords() const { return block_ + leafStart_; }
+    // Forgets the records of the leaf being read.
+    void DropLeaf() { used_ = leafStart_; }
+
+private:
+    // A block for the leaf's records read so far and as many again (at least kBlockRecords), which it takes
+    // with it; a block that held this leaf alone is given up.
+    void MoveLeafToNewBlock()
+    {
+        const std::size_t leafRecords = used_ - leafStart_;
+        const std::size_t capacity = std::max(kBlockRecords, 2 * leafRecords);
+        auto block = std::make_unique_for_overwrite<KgrIndexedRecord[]>(capacity);
+        std::copy(block_ + leafStart_, block_ + used_, block.get());
+        if (leafStart_ == 0 && !blocks_.empty())
+            blocks_.back() = std::move(block);
+        else
+            blocks_.push_back(std::move(block));
+        block_ = blocks_.back().get();
+        capacity_ = capacity;
+        used_ = leafRecords;
+        leafStart_ = 0;
+    }
+
+    std::vector<std::unique_ptr<KgrIndexedRecord[]>> blocks_;
+    KgrIndexedRecord* block_ = nullptr;   // the newest block: blocks_.back(), or null before the first
+    std::size_t capacity_ = 0;            // its records' count
+    std::size_t used_ = 0;                // the records written into it
+    std::size_t leafStart_ = 0;           // where the leaf being read starts in it
+};
+
 // The records of a leaf, appended to `out`; false when the leaf holds a transform record or records past
 // the end of its chain.
-bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out, KgrIndexedLeaf& leaf)
+bool IndexChain(const KgrDisplayEntry* first, RecordBlocks& out, KgrIndexedLeaf& leaf)
 {
     std::int64_t low = 0, high = 0;
     leaf.low = INT32_MAX;
@@ -82,7 +131,7 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
         leaf.widened = leaf.widened || KgrRecordIsWidened(kind);
         leaf.low = std::min(leaf.low, record.low);
         leaf.high = std::max(leaf.high, record.high);
-        out.push_back(record);
+        out.Append(record);
         ++leaf.count;
     }
     return true;
@@ -214,16 +263,14 @@ std::vector<PartRoot> PartsOf(const KgrDisplayList& list)
     return parts;
 }
 
-// Indexes the leaves of a part: each leaf's entry points into `records` (which then no longer grows) and
-// `figureRows`; `kept` is 1 where the leaf is indexed.
+// Indexes the leaves of a part: each leaf's entry points into `records` and `figureRows` (one beside each
+// record, in the order of the leaves); `kept` is 1 where the leaf is indexed.
 void IndexLeaves(const std::vector<const KgrDisplayNode*>& leaves, std::vector<KgrIndexedLeaf>& indexed,
-                 std::vector<char>& kept, std::vector<KgrIndexedRecord>& records,
-                 std::unique_ptr<KgrFigureRows[]>& figureRows)
+                 std::vector<char>& kept, RecordBlocks& records, std::unique_ptr<KgrFigureRows[]>& figureRows)
 {
     indexed.assign(leaves.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr, nullptr});
     kept.assign(leaves.size(), 0);
-    std::vector<std::size_t> starts;
-    starts.reserve(leaves.size());
+    std::size_t recordCount = 0;
     ChainsAhead ahead;
     for (std::size_t i = 0; i < kEntriesAhead && i < leaves.size(); ++i)
         ahead.Step(leaves[i]->firstEntry);
@@ -233,21 +280,22 @@ void IndexLeaves(const std::vector<const KgrDisplayNode*>& leaves, std::vector<K
         if (i + kNodesAhead < leaves.size())
             __builtin_prefetch(leaves[i + kNodesAhead]);
         ahead.Step(i + kEntriesAhead < leaves.size() ? leaves[i + kEntriesAhead]->firstEntry : nullptr);
-        const std::size_t start = records.size();
+        records.StartLeaf();
         indexed[i].leaf = leaves[i];
         if (IndexChain(leaves[i]->firstEntry, records, indexed[i])) {
             kept[i] = 1;
-            starts.push_back(start);
+            indexed[i].records = records.LeafRecords();
+            recordCount += indexed[i].count;
         } else {
-            records.resize(start);
+            records.DropLeaf();
             indexed[i].count = 0;
-            starts.push_back(0);
         }
     }
-    figureRows = std::make_unique<KgrFigureRows[]>(records.size());
-    for (std::size_t i = 0; i < leaves.size(); ++i) {
-        indexed[i].records = records.data() + starts[i];
-        indexed[i].figureRows = figureRows.get() + starts[i];
+    figureRows = std::make_unique<KgrFigureRows[]>(recordCount);
+    std::size_t at = 0;
+    for (KgrIndexedLeaf& leaf : indexed) {
+        leaf.figureRows = figureRows.get() + at;
+        at += leaf.count;
     }
 }
 
@@ -319,7 +367,7 @@ struct KgrRecordIndex::Part {
     std::vector<const KgrDisplayNode*> leaves;
     std::vector<KgrIndexedLeaf> indexed;
     std::vector<char> kept;
-    std::vector<KgrIndexedRecord> records;
+    RecordBlocks records;
     std::unique_ptr<KgrFigureRows[]> figureRows;
 };
 

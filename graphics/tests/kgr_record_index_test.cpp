@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,43 @@ TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
                 EXPECT_EQ(shared->records[r].low, own->records[r].low);
             }
         }
+    }
+}
+
+// A part's records go into blocks of their own as they are read: leaves that run past a block's end (one of
+// thousands of records, one past its end dropped for the transform that ends it) still each get their own
+// records, in chain order, each with a figure-rows slot no other record shares.
+TEST(RecordIndex, LeavesLargerThanTheirBlocksKeepEveryRecord)
+{
+    KgrDisplayList list(nullptr, 3);
+    for (int net = 1; net <= 400; ++net) {
+        const int lines = net == 150 ? 5000 : net == 151 ? 1500 : 1 + net % 9;
+        for (int i = 0; i < lines; ++i)
+            list.AddLine(KgeoLine({i, net}, {i + 3, net}), 1, net, 1);
+    }
+    KgrPushTrans push;
+    list.AddPreparedRecord(push, 1, 151, 1);
+    std::vector<const KgrDisplayNode*> leaves;
+    KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
+    for (int threads : {1, 8}) {
+        const KgrRecordIndex index(list, threads);
+        std::set<const KgrFigureRows*> figureRows;
+        std::size_t records = 0;
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            const KgrIndexedLeaf* leaf = index.At(i);
+            ASSERT_EQ(leaf == nullptr, leaves[i] == list.FindNode3(1, 151, 1)) << "leaf " << i;
+            if (leaf == nullptr)
+                continue;
+            std::uint32_t r = 0;
+            for (const KgrDisplayEntry* e = leaves[i]->firstEntry; e != nullptr; e = e->next, ++r) {
+                ASSERT_LT(r, leaf->count) << "leaf " << i;
+                ASSERT_EQ(leaf->records[r].words, e->words) << "leaf " << i << " record " << r;
+                figureRows.insert(&leaf->figureRows[r]);
+            }
+            EXPECT_EQ(r, leaf->count) << "leaf " << i;
+            records += r;
+        }
+        EXPECT_EQ(figureRows.size(), records) << threads << " threads";
     }
 }
 
