@@ -201,6 +201,9 @@ void CollectBelow(std::vector<const KgrDisplayNode*> heads, int level, int level
     for (;; ++level) {
         const std::vector<const KgrDisplayNode*> nodes = ChainsInOrder(heads);
         if (level == levels) {
+            // The leaves are at most these nodes: room for them at once, not by doublings that copy them.
+            if (leaves.capacity() < leaves.size() + nodes.size())
+                leaves.reserve(std::max(leaves.size() + nodes.size(), 2 * leaves.capacity()));
             for (const KgrDisplayNode* leaf : nodes) {
                 if (leaf->firstEntry != nullptr)
                     leaves.push_back(leaf);
