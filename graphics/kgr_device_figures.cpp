@@ -62,7 +62,7 @@ void KgrDevice::DrawWorldLineFigure(const KgeoLine& line)
 void KgrDevice::DrawWorldLine(const KgeoPoint& a, const KgeoPoint& b)
 {
     KgrBatch batch(this);
-    DrawLineRecord(KgrLine(KgeoLine(a, b), coordinateShift_));
+    DrawLineRecord(KgrLine(a, b));
 }
 
 void KgrDevice::DrawWorldDot(const KgeoPoint& p)
