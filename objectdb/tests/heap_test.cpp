@@ -211,8 +211,9 @@ TEST(PagePool, SegmentsGrowWithThePoolAndLargeOnesLieOnHugePages)
             pages.push_back(segment->PageCount());
             if (segment->PageCount() >= 512) {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(segment->FirstPage()) % (std::uintptr_t(2) << 20), 0u);
-                if (kernelHasHugePages)
+                if (kernelHasHugePages) {
                     EXPECT_NE(MappingFlagsOf(segment->FirstPage()).find(" hg "), std::string::npos) << pages.size();
+                }
             }
         }
     }
