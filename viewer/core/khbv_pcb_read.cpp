@@ -756,7 +756,10 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
             if (net == nullptr || net->Name() == nullptr)
                 continue;
             KhbvDispNet* display = nets.FindOrAdd(net->Name());
-            if (const char* name = InternedNameMet(net))
+            // A display net whose name could not be copied is not indexed: the look-up by text misses it,
+            // and so does the table.
+            const char* name = display->Name().Text() != nullptr ? InternedNameMet(net) : nullptr;
+            if (name != nullptr)
                 interned.emplace_back(name, display);
             display->SetClassWord(*net);
             if (net->GetMember11() > 0) {
