@@ -53,7 +53,7 @@ private:
     void Grow();
     void Rehash(std::size_t slots);
 
-    // Had zeroed from the system (an empty slot is all zero bits): a fresh table is not written twice, once
+    // Taken zeroed from the system (an empty slot is all zero bits): a fresh table is not written twice, once
     // to clear it and once as it fills.
     std::unique_ptr<Slot[], FreeSlots> slots_;
     std::size_t slotCount_ = 0;

@@ -960,6 +960,42 @@ TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
     }
 }
 
+// Held between half and all of what it was reserved for (so that it never grows), the index is a quarter to
+// half full at every step: runs cross the end of the table all the time, and each removal must shift back
+// across the wrap only the entries whose home does not lie between the hole and themselves.
+TEST(KgrChildIndex, RemovalsKeepRunsThatWrapPastTheEnd)
+{
+    for (const std::size_t reserved : {32, 37, 100}) {
+        SCOPED_TRACE(reserved);
+        KgrDisplayNode parents[3]{};
+        KgrDisplayNode children[8]{};
+        KgrChildIndex index;
+        index.Reserve(reserved);
+        std::map<std::pair<const KgrDisplayNode*, std::int32_t>, KgrDisplayNode*> oracle;
+        std::vector<std::pair<const KgrDisplayNode*, std::int32_t>> present;
+        std::mt19937 random(1);
+        for (int step = 0; step < 4000; ++step) {
+            if (present.size() < reserved && (2 * present.size() < reserved || random() % 2 == 0)) {
+                const auto pair = std::make_pair(&parents[random() % 3], static_cast<std::int32_t>(random() % 2000) - 1000);
+                if (oracle.count(pair) != 0)
+                    continue;
+                KgrDisplayNode* child = &children[random() % 8];
+                index.Insert(pair.first, pair.second, child);
+                oracle[pair] = child;
+                present.push_back(pair);
+            } else {
+                const std::size_t at = random() % present.size();
+                index.Erase(present[at].first, present[at].second);
+                oracle.erase(present[at]);
+                present[at] = present.back();
+                present.pop_back();
+            }
+            for (const auto& [pair, child] : oracle)
+                ASSERT_EQ(index.Find(pair.first, pair.second), child) << "step " << step;
+        }
+    }
+}
+
 TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
 {
     KgrTestWindow t(40, 40, 0);
