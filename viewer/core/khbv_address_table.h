@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/k_keep_prefetches.h"
+#include "viewer/core/khbv_hash_slots.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +50,7 @@ public:
     // Room for `count` entries in all, taken at once: no insertion up to that count grows the table.
     void Reserve(std::size_t count)
     {
-        std::size_t size = 64;
-        while (size < 2 * (count + 1))
-            size *= 2;
+        const std::size_t size = KhbvHashSlotsFor(count);
         if (size > slots_.size())
             Rehash(size);
     }
@@ -74,7 +73,7 @@ private:
         const std::uint64_t mixed = std::uint64_t(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
     }
-    void Grow() { Rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+    void Grow() { Rehash(slots_.empty() ? kKhbvFirstHashSlots : 2 * slots_.size()); }
     // Moves the entries into `size` slots (a power of two that holds them at half load).
     void Rehash(std::size_t size)
     {

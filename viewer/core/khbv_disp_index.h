@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/k_string.h"
+#include "viewer/core/khbv_hash_slots.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +46,7 @@ public:
     // Room for `count` entries in all, taken at once: no addition up to that count grows the index.
     void Reserve(std::size_t count)
     {
-        std::size_t size = 64;
-        while (size < 2 * (count + 1))
-            size *= 2;
+        const std::size_t size = KhbvHashSlotsFor(count);
         if (size > slots_.size())
             Rehash(size);
     }
@@ -94,7 +93,7 @@ private:
             at = (at + 1) & (slots_.size() - 1);
         slots_[at] = slot;
     }
-    void Grow() { Rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+    void Grow() { Rehash(slots_.empty() ? kKhbvFirstHashSlots : 2 * slots_.size()); }
     // Moves the entries into `size` slots (a power of two that holds them at half load).
     void Rehash(std::size_t size)
     {

@@ -84,10 +84,12 @@ TEST_P(ReadNetKeysTest, TableKeysEveryNetItsPrimitivesName)
 
 INSTANTIATE_TEST_SUITE_P(BoardAndPanel, ReadNetKeysTest, ::testing::Values("demo_board.pcb", "demo_panel.pnl"));
 
-// Which of the nets N0..N4 (keys 10..14) the database's table holds, and with what key.
+// Which of the nets N0..N4 (keys 10..14) the database's table holds, and with what key; the second-level
+// keys a build then makes under the layer (1: the key of no net, for the name no display net has).
 struct SharedTableCase {
     const char* what;
     std::vector<std::pair<int, std::int32_t>> held;   // net number, key in the table
+    std::vector<int> built;
 };
 
 constexpr int kNets = 5;
@@ -131,21 +133,22 @@ protected:
     SharedNetKeysTest() { KhbvUseResourceDirectory(); }
 };
 
-TEST_P(SharedNetKeysTest, ANameTheTableLacksFindsItsKeyByText)
+TEST_P(SharedNetKeysTest, KeysComeFromTheTableElseByText)
 {
     const SharedTableCase& c = GetParam();
     SCOPED_TRACE(c.what);
-    // The name without a display net goes under the key of no net (1).
-    const std::vector<int> expected = {1, 10, 11, 12, 13, 14};
     for (const int threads : {1, 4})
-        EXPECT_EQ(NetKeysBuilt(c, threads), expected) << threads << " threads";
+        EXPECT_EQ(NetKeysBuilt(c, threads), c.built) << threads << " threads";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedNetKeysTest,
-    ::testing::Values(SharedTableCase{"every net in the table", {{0, 10}, {1, 11}, {2, 12}, {3, 13}, {4, 14}}},
-                      SharedTableCase{"no table (a database no board reader filled)", {}},
-                      SharedTableCase{"some nets in the table", {{1, 11}, {3, 13}}}),
+    ::testing::Values(SharedTableCase{"every net in the table", {{0, 10}, {1, 11}, {2, 12}, {3, 13}, {4, 14}},
+                                      {1, 10, 11, 12, 13, 14}},
+                      SharedTableCase{"no table (a database no board reader filled)", {}, {1, 10, 11, 12, 13, 14}},
+                      SharedTableCase{"some nets in the table", {{1, 11}, {3, 13}}, {1, 10, 11, 12, 13, 14}},
+                      // The table answers before the display nets: a key only it holds shows that it is read.
+                      SharedTableCase{"a key the table alone holds", {{2, 17}}, {1, 10, 11, 13, 14, 17}}),
     [](const ::testing::TestParamInfo<SharedTableCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
