@@ -42,6 +42,7 @@
 #include "bench/bench_pair.h"
 #include "bench/graphics_board.h"
 #include "bench/graphics_gerbv_peer.h"
+#include "foundation/k_recycled_blocks.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_run_trace.h"
@@ -202,11 +203,12 @@ ProgramRun RunPictureProgram(const std::string& board, const std::string& png)
 }
 
 // Bytes the allocator has handed out: its heap in use and the blocks it mapped apart (large blocks, such as
-// the display database's 2 MB blocks, are mapped on their own and are not in the heap's figure).
+// the display database's 2 MB blocks, are mapped on their own and are not in the heap's figure), less the
+// blocks kept on the process's shelf for reuse, which no design holds.
 double HeapBytesInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
+    return double(info.uordblks) + double(info.hblkhd) - double(KRecycledBlocks::KeptBytes());
 }
 
 // Page faults of this thread so far (the open reads on the calling thread).

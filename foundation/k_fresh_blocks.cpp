@@ -1,6 +1,8 @@
 // Blocks made present ahead of need: see k_fresh_blocks.h.
 #include "foundation/k_fresh_blocks.h"
 
+#include "foundation/k_recycled_blocks.h"
+
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 namespace {
 
 constexpr std::size_t kSmallPageBytes = 4096;
+static_assert(KFreshBlockSupply::kBlockBytes == KRecycledBlocks::kBlockBytes, "a kept block serves as a fresh one");
 
 // A block of one huge page, advised as such (only advice: without huge pages it works the same); null
 // without memory.
@@ -48,9 +51,11 @@ bool KMakePresent(void* memory, std::size_t bytes)
 
 void* KFreshBlockSupply::Take()
 {
+    // A block an emptied pool left is present already, and costs nothing while it waits on the shelf.
+    void* kept = KRecycledBlocks::Take();
     {
         const std::lock_guard<std::mutex> held(lock_);
-        if (readyCount_ > 0) {
+        if (kept == nullptr && readyCount_ > 0) {
             void* block = ready_[--readyCount_];
             wake_.notify_one();
             return block;
@@ -63,7 +68,7 @@ void* KFreshBlockSupply::Take()
             }
         }
     }
-    return FreshBlock();
+    return kept != nullptr ? kept : FreshBlock();
 }
 
 void KFreshBlockSupply::Work()
@@ -103,7 +108,7 @@ void KFreshBlockSupply::Release()
         worker.join();
     const std::lock_guard<std::mutex> held(lock_);
     while (readyCount_ > 0)
-        std::free(ready_[--readyCount_]);
+        KRecycledBlocks::Give(ready_[--readyCount_]);   // present: the next pool's first block
     stopping_ = false;
     failed_ = false;   // the next design tries again
 }

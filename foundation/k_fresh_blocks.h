@@ -5,10 +5,11 @@
 // thread unless the block it asks for is present already.
 //
 // States: idle (no worker, nothing ready) -> Take starts the worker -> working (it keeps at most kAhead
-// blocks ready, and sleeps while they wait) -> Release ends the worker and frees the blocks not taken ->
-// idle. Take hands out a ready block when there is one, else a fresh block that its caller faults in as
-// it writes; a worker that cannot start or a system that refuses the advice leaves every block fresh. A
-// block taken is the caller's, freed with std::free. Safe to use from any thread.
+// blocks ready, and sleeps while they wait) -> Release ends the worker and shelves the blocks not taken
+// (k_recycled_blocks.h) -> idle. Take hands out a block kept on the process's shelf when there is one, else
+// a ready block, else a fresh block that its caller faults in as it writes; a worker that cannot start or a
+// system that refuses the advice leaves every block fresh. A block taken is the caller's, given back with
+// KRecycledBlocks::Give (or freed with std::free). Safe to use from any thread.
 #pragma once
 
 #include <condition_variable>

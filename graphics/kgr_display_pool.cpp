@@ -1,6 +1,8 @@
 // The display list's block allocator.
 #include "graphics/kgr_display_pool.h"
 
+#include "foundation/k_recycled_blocks.h"
+
 #include <sys/mman.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr std::size_t kReserve = KgrDisplayPool::kReservedBytes;   // the alignment of every block: its address mask
+static_assert(kReserve == KRecycledBlocks::kBlockBytes, "an ordinary block is one the shelf keeps");
 
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
 {
@@ -49,8 +52,12 @@ KgrDisplayPool::~KgrDisplayPool()
     for (Block* chain : {first_, spare_}) {
         for (Block* b = chain; b != nullptr;) {
             Block* next = b->next;
+            const bool ordinary = b->capacity == kBlockBytes;
             b->~Block();
-            std::free(b);
+            if (ordinary)
+                KRecycledBlocks::Give(b);   // kept for the next list, or the next design
+            else
+                std::free(b);
             b = next;
         }
     }
@@ -78,10 +85,15 @@ KgrDisplayPool::Block* KgrDisplayPool::FreshBlock(std::size_t capacity)
     const bool small = capacity == kFirstBlockBytes;
     const std::size_t record = KgrDisplayPool::RoundUp8(sizeof(Block));
     const std::size_t bytes = small ? record + capacity : RoundUp(record + capacity, kReserve);
-    void* memory = nullptr;
-    if (RefusedByTestHook(this) || posix_memalign(&memory, kReserve, bytes) != 0)
+    if (RefusedByTestHook(this))
         return nullptr;
-    madvise(memory, bytes, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+    // An ordinary block that an emptied pool left is present already: no page of it faults again.
+    void* memory = bytes == kReserve ? KRecycledBlocks::Take() : nullptr;
+    if (memory == nullptr) {
+        if (posix_memalign(&memory, kReserve, bytes) != 0)
+            return nullptr;
+        madvise(memory, bytes, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+    }
     return new (memory) Block{capacity};
 }
 

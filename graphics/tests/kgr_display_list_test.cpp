@@ -3,15 +3,18 @@
 // tests that writes a fixed primitive stream.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/k_error_stack.h"
+#include "foundation/k_recycled_blocks.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_box_rep.h"
@@ -850,6 +853,38 @@ TEST(KgrDisplayPool, StartsSmallAndGrowsIntoOrdinaryBlocks)
     auto* start = static_cast<char*>(wide.Alloc(kSmall + 8));
     EXPECT_TRUE(wide.ExtendNewest(start + kSmall + 8, KgrDisplayPool::kBlockBytes - kSmall - 8));
     EXPECT_EQ(wide.BlockCount(), 1);
+}
+
+// A pool that goes gives its ordinary blocks to the process's shelf, and the next pool's ordinary blocks are
+// those (their pages are present already); the test hook that refuses fresh blocks refuses kept ones too, so
+// that running out of memory is still shown whatever the shelf holds.
+TEST(KgrDisplayPool, AGonePoolsOrdinaryBlocksServeTheNextPool)
+{
+    while (void* block = KRecycledBlocks::Take())   // what earlier tests in this process left
+        std::free(block);
+    std::set<void*> gone;
+    {
+        KgrDisplayPool pool;
+        pool.Alloc(8);   // the small first block, not kept
+        for (int i = 0; i < 3; ++i)
+            gone.insert(pool.Alloc(KgrDisplayPool::kBlockBytes));
+    }
+    EXPECT_EQ(KRecycledBlocks::KeptBytes(), 3 * KRecycledBlocks::kBlockBytes);
+    KgrDisplayPool next;
+    next.Alloc(8);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gone.count(next.Alloc(KgrDisplayPool::kBlockBytes)), 1u) << "block " << i;
+    EXPECT_EQ(KRecycledBlocks::KeptBytes(), 0u) << "every block came off the shelf";
+    KRecycledBlocks::Give(std::aligned_alloc(KRecycledBlocks::kBlockBytes, KRecycledBlocks::kBlockBytes));
+    {
+        KgrDisplayPool refused;
+        refused.Alloc(8);
+        KgrDisplayPool::FailFreshBlocksAfter(0);
+        void* block = refused.Alloc(KgrDisplayPool::kBlockBytes);
+        KgrDisplayPool::FailFreshBlocksAfter(-1);
+        EXPECT_EQ(block, nullptr);
+    }
+    EXPECT_EQ(KRecycledBlocks::KeptBytes(), KRecycledBlocks::kBlockBytes) << "the refused pool took no kept block";
 }
 
 // Keys of two levels crowded into few buckets, added and removed at random (heads, middles and tails of

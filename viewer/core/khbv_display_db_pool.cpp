@@ -2,6 +2,7 @@
 #include "viewer/core/khbv_display_db_pool.h"
 
 #include "foundation/k_fresh_blocks.h"
+#include "foundation/k_recycled_blocks.h"
 #include "objectdb/pk_asan.h"
 
 #include <algorithm>
@@ -84,7 +85,10 @@ struct Pool {
         while (blocks != nullptr) {
             Block* block = std::exchange(blocks, blocks->next);
             PkUnpoison(block, block->bytes);
-            std::free(block);
+            if (block->bytes == kHugeBlockBytes)
+                KRecycledBlocks::Give(block);   // kept for the next design's primitives, or its lists
+            else
+                std::free(block);
         }
         hugeBlocks.Release();
         blockCount = 0;

@@ -1,6 +1,7 @@
 // The display figures' arena: see khbv_figure_arena.h.
 #include "viewer/core/khbv_figure_arena.h"
 
+#include "foundation/k_recycled_blocks.h"
 #include "geometry/kgeo_figure.h"
 #include "objectdb/pk_asan.h"
 
@@ -33,7 +34,10 @@ KhbvFigureArena::~KhbvFigureArena()
         Block* block = blocks_;
         blocks_ = block->next;
         PkUnpoison(block, block->bytes);
-        std::free(block);
+        if (block->bytes == kHugeBlockBytes)
+            KRecycledBlocks::Give(block);   // kept for the next design's figures, or its lists
+        else
+            std::free(block);
     }
 }
 

@@ -1,0 +1,97 @@
+// The shelf of recycled blocks: see k_recycled_blocks.h.
+#include "foundation/k_recycled_blocks.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The blocks kept, in a vector reserved once for the most the shelf may hold, so that giving a block back
+// (from a destructor) never allocates. A shelf whose room could not be reserved keeps nothing.
+class Shelf {
+public:
+    Shelf()
+    {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageBytes = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || pageBytes <= 0)
+            return;
+        const std::size_t most = std::size_t(pages) / 4 * std::size_t(pageBytes) / KRecycledBlocks::kBlockBytes;
+        try {
+            kept_.reserve(most);
+        } catch (const std::bad_alloc&) {
+            kept_.shrink_to_fit();
+        }
+    }
+
+    void* Take()
+    {
+        const std::lock_guard<std::mutex> held(lock_);
+        if (kept_.empty())
+            return nullptr;
+        void* block = kept_.back();
+        kept_.pop_back();
+        return block;
+    }
+
+    void Give(void* block)
+    {
+        {
+            const std::lock_guard<std::mutex> held(lock_);
+            if (kept_.size() < kept_.capacity()) {
+                kept_.push_back(block);
+                block = nullptr;
+            }
+        }
+        if (block != nullptr)
+            std::free(block);
+    }
+
+    std::size_t KeptBytes()
+    {
+        const std::lock_guard<std::mutex> held(lock_);
+        return kept_.size() * KRecycledBlocks::kBlockBytes;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<void*> kept_;
+};
+
+// Never destroyed: pools emptied by static objects at exit give their blocks back after it would be gone.
+Shelf& TheShelf()
+{
+    static auto* shelf = new Shelf;
+    return *shelf;
+}
+
+}  // namespace
+
+namespace KRecycledBlocks {
+
+void* Take()
+{
+    return TheShelf().Take();
+}
+
+void Give(void* block)
+{
+    if (block == nullptr)
+        return;
+#ifdef MADV_FREE
+    madvise(block, kBlockBytes, MADV_FREE);   // only advice: a system without it keeps the pages
+#endif
+    TheShelf().Give(block);
+}
+
+std::size_t KeptBytes()
+{
+    return TheShelf().KeptBytes();
+}
+
+}  // namespace KRecycledBlocks
