@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -83,6 +84,12 @@ void Give(void* block)
 {
     if (block == nullptr)
         return;
+    // Takers rely on the alignment (a display block finds its record by masking an address): an allocation
+    // of the block's size that is not aligned, as a large request can be, is freed instead.
+    if (reinterpret_cast<std::uintptr_t>(block) % kBlockBytes != 0) {
+        std::free(block);
+        return;
+    }
 #ifdef MADV_FREE
     madvise(block, kBlockBytes, MADV_FREE);   // only advice: a system without it keeps the pages
 #endif

@@ -18,8 +18,8 @@ inline constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
 
 // A kept block, or null when none is kept. It is the caller's: given back with Give, or freed with std::free.
 void* Take();
-// Keeps `block` for a later Take, or frees it when the shelf is full. `block` came from std::aligned_alloc
-// or posix_memalign of kBlockBytes aligned to kBlockBytes (a block of the same kind is what Take hands out).
+// Keeps `block` for a later Take, or frees it when the shelf is full. `block` came from the system allocator
+// and holds kBlockBytes; one not aligned to kBlockBytes is freed, never kept (Take hands out aligned blocks).
 void Give(void* block);
 // The bytes of the blocks kept now: memory the process holds beside what is in use.
 std::size_t KeptBytes();

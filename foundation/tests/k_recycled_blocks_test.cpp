@@ -51,6 +51,9 @@ TEST(RecycledBlocks, AGivenBlockComesBackWholeLastInFirstOut)
     KRecycledBlocks::Give(first);
     KRecycledBlocks::Give(second);
     KRecycledBlocks::Give(nullptr);   // nothing to keep
+    void* unaligned = std::malloc(kBytes);   // of the size, as a large request may be, but not aligned to it
+    ASSERT_NE(reinterpret_cast<std::uintptr_t>(unaligned) % kBytes, 0u);
+    KRecycledBlocks::Give(unaligned);   // freed, not kept: a taker would find no block record by its address
     EXPECT_EQ(KRecycledBlocks::KeptBytes(), 2 * kBytes);
     EXPECT_EQ(KRecycledBlocks::Take(), second);
     EXPECT_EQ(KRecycledBlocks::Take(), first);
