@@ -31,7 +31,7 @@ public:
 
     // A block of kBlockBytes aligned to its size, present when one was ready; null without memory.
     void* Take();
-    // Ends the worker and frees the ready blocks (the blocks taken stay their takers'); the next Take may
+    // Ends the worker and shelves the ready blocks (the blocks taken stay their takers'); the next Take may
     // start a worker again, even where the last one failed.
     void Release();
     // Blocks ready now (for tests).

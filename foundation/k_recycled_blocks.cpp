@@ -10,10 +10,29 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define K_SHELF_HAVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define K_SHELF_HAVE_ASAN 1
+#endif
+#endif
+
+#ifdef K_SHELF_HAVE_ASAN
+#include <sanitizer/asan_interface.h>
+#define K_SHELF_POISON(block) ASAN_POISON_MEMORY_REGION(block, KRecycledBlocks::kBlockBytes)
+#define K_SHELF_UNPOISON(block) ASAN_UNPOISON_MEMORY_REGION(block, KRecycledBlocks::kBlockBytes)
+#else
+#define K_SHELF_POISON(block) ((void)(block))
+#define K_SHELF_UNPOISON(block) ((void)(block))
+#endif
+
 namespace {
 
 // The blocks kept, in a vector reserved once for the most the shelf may hold, so that giving a block back
-// (from a destructor) never allocates. A shelf whose room could not be reserved keeps nothing.
+// (from a destructor) never allocates. A shelf whose room could not be reserved keeps nothing. Under the
+// address sanitizer a kept block is poisoned, so that a pool's memory used after the pool went is still
+// caught as it was when the block was freed.
 class Shelf {
 public:
     Shelf()
@@ -37,6 +56,7 @@ public:
             return nullptr;
         void* block = kept_.back();
         kept_.pop_back();
+        K_SHELF_UNPOISON(block);
         return block;
     }
 
@@ -45,6 +65,7 @@ public:
         {
             const std::lock_guard<std::mutex> held(lock_);
             if (kept_.size() < kept_.capacity()) {
+                K_SHELF_POISON(block);   // under the lock: a taker unpoisons it only after this
                 kept_.push_back(block);
                 block = nullptr;
             }
@@ -65,9 +86,11 @@ private:
 };
 
 // Never destroyed: pools emptied by static objects at exit give their blocks back after it would be gone.
+// Made in static storage: a pool's destructor may be the first to ask for it, and must not meet bad_alloc.
 Shelf& TheShelf()
 {
-    static auto* shelf = new Shelf;
+    alignas(Shelf) static unsigned char storage[sizeof(Shelf)];
+    static Shelf* const shelf = new (storage) Shelf;
     return *shelf;
 }
 
