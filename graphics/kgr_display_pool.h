@@ -60,9 +60,10 @@ public:
     void GiveSpares(KgrDisplayPool& other, int count);
 
     // Test hook: after `successes` more blocks from the system, every further one is refused as when memory
-    // runs out (spares are still reused), until the hook is reset with -1 (the default). With `pool` given,
-    // only that pool's requests are counted and refused (a list's own pool, not those of its parts on other
-    // threads). Lets tests reach the out-of-memory paths without exhausting memory.
+    // runs out (spares are still reused; blocks kept on the process's shelf count as the system's), until the
+    // hook is reset with -1 (the default). With `pool` given, only that pool's requests are counted and
+    // refused (a list's own pool, not those of its parts on other threads). Lets tests reach the
+    // out-of-memory paths without exhausting memory.
     static void FailFreshBlocksAfter(int successes, const KgrDisplayPool* pool = nullptr);
 
     // Blocks holding allocations, and blocks no larger than the ordinary kept empty for reuse.
