@@ -39,18 +39,22 @@ int directionClass(const Kg3SweepEdge& e, const Kg3Curve* made, Kg3Segment* scra
 }  // namespace
 
 // Each edge's direction class and what its output curve takes from the source are found as it comes in,
-// while the sweep has just touched it, rather than when the tracing array is built. The edges stay in the
-// engine's pool, which frees them all at once. The source curves are fetched first, all of them, so that
-// their cache misses overlap instead of each edge waiting for its own.
-void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
+// while the sweep has just touched it, rather than when the tracing array is built; then the edge goes
+// back to the pool. The source curves are fetched first, all of them, so that their cache misses overlap
+// instead of each edge waiting for its own.
+void Kg3LoopCollector::AddEdges(Kg3EdgeList* list, Kg3EdgePool* pool)
 {
     for (const Kg3SweepEdge* e = list->Head(); e; e = e->next)
         __builtin_prefetch(e->curve);
     Kg3Segment scratch;
-    for (Kg3SweepEdge* e = list->Head(); e; e = e->next) {
+    for (Kg3SweepEdge* e = list->Head(); e;) {
+        Kg3SweepEdge* const next = e->next;   // Free reuses the link
         Kg3Curve* c = e->IsArc() ? e->MakeCurve() : nullptr;
         const int cls = directionClass(*e, c, &scratch);
-        added_.push_back({e, c, e->P, e->Q, cls, {e->curve->tag, e->OutputEndFlags()}});
+        const Shape shape{e->IsArc(), e->IsArc() ? static_cast<const Kg3Arc*>(e->curve)->ccw : 0};
+        added_.push_back({c, e->P, e->Q, cls, {e->curve->tag, e->OutputEndFlags()}, shape});
+        pool->Free(e);
+        e = next;
     }
     count_ += list->Count();
     list->Reset();
@@ -114,17 +118,17 @@ void Kg3LoopCollector::Build()
     }
     // The slot arrays are sized once and written in place: five push_backs per edge would each check the
     // capacity.
-    slotEdges_.clear();
+    slotShapes_.clear();
     slotCurves_.clear();
     slotMarks_.clear();
     slotStarts_.clear();
     slotEnds_.clear();
-    Kg3ReserveLarge(&slotEdges_, n);
+    Kg3ReserveLarge(&slotShapes_, n);
     Kg3ReserveLarge(&slotCurves_, n);
     Kg3ReserveLarge(&slotMarks_, n);
     Kg3ReserveLarge(&slotStarts_, n);
     Kg3ReserveLarge(&slotEnds_, n);
-    slotEdges_.resize(n);
+    slotShapes_.resize(n);
     slotCurves_.resize(n);
     slotMarks_.resize(n);
     slotStarts_.resize(n);
@@ -135,7 +139,7 @@ void Kg3LoopCollector::Build()
         if (i + kAhead < n)
             __builtin_prefetch(&added[sorted[i + kAhead].index]);
         const Added& a = added[sorted[i].index];
-        slotEdges_[i] = a.edge;
+        slotShapes_[i] = a.shape;
         slotCurves_[i] = a.curve;
         slotMarks_[i] = a.marks;
         slotStarts_[i] = a.start;
@@ -250,6 +254,19 @@ int Kg3LoopCollector::ReturningEdge(int candidate) const
     return -1;
 }
 
+// As Kg3SweepEdge::IsReverseOf answers for the two edges: the ends exchanged, and both segments or both
+// arcs turning opposite ways.
+bool Kg3LoopCollector::IsReverseOf(int slot, int other) const
+{
+    if (!(slotStarts_[slot] == slotEnds_[other]) || !(slotEnds_[slot] == slotStarts_[other]))
+        return false;
+    const Shape& a = slotShapes_[slot];
+    const Shape& b = slotShapes_[other];
+    if (a.arc != b.arc)
+        return false;
+    return !a.arc || a.ccw != b.ccw;
+}
+
 std::pair<std::size_t, std::size_t> Kg3LoopCollector::LeavingEnd(int slot) const
 {
     const std::size_t lo = leavingFirst_[slot];
@@ -326,7 +343,7 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
     for (int c = firstCandidate; c < static_cast<int>(hi); ++c) {
         if (used_[c])
             continue;
-        if (slotEdges_[c]->IsReverseOf(*slotEdges_[current])) {
+        if (IsReverseOf(c, current)) {
             if (coincident_ == Kg3CoincidentMode::kTakeReverse)
                 return c;
             continue;
@@ -420,7 +437,7 @@ void Kg3LoopCollector::Release()
         delete a.curve;
     added_.clear();
     slotEnds_.clear();
-    slotEdges_.clear();
+    slotShapes_.clear();
     slotCurves_.clear();
     slotMarks_.clear();
     slotStarts_.clear();
@@ -438,7 +455,7 @@ void Kg3LoopCollector::Release()
 void Kg3LoopCollector::Arrays::Recycle()
 {
     Kg3RecycleVector(&added);
-    Kg3RecycleVector(&slotEdges);
+    Kg3RecycleVector(&slotShapes);
     Kg3RecycleVector(&slotCurves);
     Kg3RecycleVector(&slotMarks);
     Kg3RecycleVector(&slotStarts);

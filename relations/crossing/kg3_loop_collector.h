@@ -33,7 +33,10 @@ public:
     Kg3LoopCollector& operator=(const Kg3LoopCollector&) = delete;
     ~Kg3LoopCollector() { Release(); }
 
-    void AddEdges(Kg3EdgeList* list);   // moves the list's edges in and counts them
+    // Takes what tracing needs of the list's edges (their ends, direction classes, marks and shapes),
+    // counts them and gives them back to the pool: the collector keeps no edge, so the records of the
+    // boundary are free for the cuts of the next columns while they are still in the cache.
+    void AddEdges(Kg3EdgeList* list, Kg3EdgePool* pool);
     // Room for the boundary of a sweep of that many input edges, cut at every meeting: up to about twice
     // as long as the input. More would cost time where the room still fits the thread's kept buffers (a
     // larger array comes fresh from the system each time); where even that room is past them, it comes
@@ -73,20 +76,28 @@ private:
         std::int32_t tag;
         std::uint32_t endFlags;
     };
+    // What the reverse test of two edges reads besides their ends: whether the source is an arc, and
+    // which way it turns.
+    struct Shape {
+        bool arc;
+        int ccw;
+    };
+    // Whether the slot's edge runs exactly back along the other's (Kg3SweepEdge::IsReverseOf).
+    bool IsReverseOf(int slot, int other) const;
     // The edges added since the last tracing array was built, with their ends, classes and marks. An arc's
     // output curve is made as it comes in; a segment's only as its loop is traced, so that the segments
     // of one loop are made one after the other (they are deleted so, loop by loop, with the region).
     struct Added {
-        Kg3SweepEdge* edge;
         Kg3Curve* curve;   // null for a segment
         KgeoPoint start, end;
         int cls;
         Marks marks;
+        Shape shape;
     };
     // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     struct Arrays {
         std::vector<Added> added;
-        std::vector<Kg3SweepEdge*> slotEdges;
+        std::vector<Shape> slotShapes;
         std::vector<Kg3Curve*> slotCurves;
         std::vector<Marks> slotMarks;
         std::vector<KgeoPoint> slotStarts, slotEnds;
@@ -101,8 +112,8 @@ private:
     };
     Kg3Kept<Arrays> arrays_;
     std::vector<Added>& added_ = arrays_->added;
-    // The tracing array: per slot the edge, its output curve and whether it is used up.
-    std::vector<Kg3SweepEdge*>& slotEdges_ = arrays_->slotEdges;
+    // The tracing array: per slot the edge's shape, its output curve and whether it is used up.
+    std::vector<Shape>& slotShapes_ = arrays_->slotShapes;
     std::vector<Kg3Curve*>& slotCurves_ = arrays_->slotCurves;   // null for a segment not yet made
     std::vector<Marks>& slotMarks_ = arrays_->slotMarks;
     std::vector<KgeoPoint>& slotStarts_ = arrays_->slotStarts;   // the edges' start and end points

@@ -32,7 +32,7 @@ void Kg3Sweep::Run()
     Sweep([this] {
         Kg3EdgeList boundary;
         status_.Classify(&boundary);
-        collector_.AddEdges(&boundary);
+        collector_.AddEdges(&boundary, &pool_);
     });
 }
 
@@ -63,7 +63,7 @@ void feedLoops(const Kg3Region& region, Kg3Sweep* sweep)
     int counter = 0;
     Kg3AddLoopEdges(region.positive, 0, &counter, &list, sweep->Pool());
     Kg3AddLoopEdges(region.negative, 1, &counter, &list, sweep->Pool());
-    sweep->Collector()->AddEdges(&list);
+    sweep->Collector()->AddEdges(&list, sweep->Pool());
 }
 
 void countLists(const Kg3Region& region, int counts[3])

@@ -204,7 +204,7 @@ TEST(Kg3Sweep, UnclosedRunIsDroppedAndTheRestSurvives)
     Kg3EdgeList edges;
     int counter = 0;
     Kg3AddLoopEdges(region->positive, 0, &counter, &edges, sweep.Pool());
-    sweep.Collector()->AddEdges(&edges);
+    sweep.Collector()->AddEdges(&edges, sweep.Pool());
     R traced(sweep.ExtractRegion(Kg3TraceMode::kLeftmost));
     ASSERT_TRUE(traced);
     EXPECT_EQ(CountsOf(traced.get()), (ListCounts{2, 0, 0}));
