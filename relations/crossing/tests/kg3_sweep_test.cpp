@@ -69,6 +69,34 @@ TEST(Kg3Sweep, SharedSideIsKeptAsASlit)
     }
 }
 
+// The same with an arc as the shared side: the upper half of a disc and the box above it share the arc,
+// which each loop runs the other way round, so the tracer must see the two arc pieces as reverses of each
+// other (the same ends exchanged, opposite turning). Skipping the reverse, the leftmost rule leaves the
+// slit as a loop of its own (zero area, undecided) beside the outline and the rightmost walks the two
+// shapes apart; taking it at once, the leftmost closes each arc piece with its reverse (two zero-area
+// loops) and the rightmost walks the slit into the outline.
+TEST(Kg3Sweep, SharedArcSideIsKeptAsASlit)
+{
+    auto* half = new Kg3CurveList;
+    half->Append(NewArc({-100, 0}, {0, 0}, {100, 0}, 100, 0));
+    half->Append(new Kg3Segment({100, 0}, {-100, 0}));
+    auto* above = new Kg3CurveList;
+    above->Append(NewArc({100, 0}, {0, 0}, {-100, 0}, 100, 1));
+    for (const auto& [a, b] : {std::pair<KgeoPoint, KgeoPoint>{{-100, 0}, {-100, 150}}, {{-100, 150}, {100, 150}}, {{100, 150}, {100, 0}}})
+        above->Append(new Kg3Segment(a, b));
+    R region = MakeRegion({half, above});
+    // By trace mode (leftmost, rightmost) and coincident mode (skip, take the reverse).
+    const ListCounts expected[2][2] = {{{1, 0, 1}, {1, 0, 2}}, {{2, 0, 0}, {1, 0, 0}}};
+    for (const int mode : {0, 1}) {
+        for (const int coincident : {0, 1}) {
+            R u(Traced(*region, 1, mode, coincident));
+            ASSERT_TRUE(u);
+            EXPECT_NEAR(RegionArea(u.get()), 200 * 150, 1e-6) << mode << coincident;
+            EXPECT_EQ(CountsOf(u.get()), expected[mode][coincident]) << mode << coincident << "\n" << Describe(u.get());
+        }
+    }
+}
+
 TEST(Kg3Sweep, InwardSlitsAreKept)
 {
     const std::vector<KgeoPoint> slits[] = {
