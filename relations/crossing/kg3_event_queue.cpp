@@ -8,13 +8,12 @@
 #include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_region.h"
 
-// The edges are made in the order of the sweep, after the sort, so that the edges a column works with lie
-// near one another in the pool: those active together started on nearby columns. Made in the order of
-// their loops, they would lie wherever their shapes fall in the input, and every column would reach all
-// over the pool.
-Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool)
+// The edges are made as their columns are taken (PopColumn), not here: a column's new edges then take the
+// records that the pieces of the columns before it freed, still in the cache, and the pool holds only the
+// edges the sweep works with, where a large sweep would otherwise write out all its input edges first and
+// fault in their memory (128 bytes an edge) before it could reuse any record.
+Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool) : pool_(pool)
 {
-    std::vector<Source>& sources = arrays_->sources;
     int loopNumber = 0;
     for (const Kg3LoopList* list : {&positive, &negative}) {
         const int sign = list == &negative ? 1 : 0;
@@ -24,7 +23,7 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
                     continue;
                 // The left end as Kg3SweepEdge::Set makes it: the start when it lies left of the end.
                 const bool startLeft = c.start.x < c.end.x;
-                sources.push_back({&c, loopNumber, sign, startLeft ? c.start : c.end, startLeft ? c.end.x : c.start.x});
+                sources_.push_back({&c, loopNumber, sign, startLeft ? c.start : c.end, startLeft ? c.end.x : c.start.x});
             }
             ++loopNumber;
         }
@@ -33,45 +32,27 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     std::vector<Kg3SortKey>& lefts = arrays_->lefts;
     std::vector<Kg3SortKey>& rights = arrays_->rights;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
-    // The lefts and the sorted edges are sized once and written in place (one key and one edge per source).
-    Kg3ReserveLarge(&lefts, sources.size());
-    Kg3ReserveLarge(&rights, sources.size());
-    lefts.resize(sources.size());
+    // The lefts are sized once and written in place (one key per source).
+    Kg3ReserveLarge(&lefts, sources_.size());
+    Kg3ReserveLarge(&rights, sources_.size());
+    lefts.resize(sources_.size());
     // A right end needs a column of its own only where no edge starts at its x. The edges of a loop come
     // one after the other, so an end the loop turns back at is mostly the left end of the edge before or
     // after it (and a vertical edge starts at its own right x): those right ends are left out, and the
     // others, few (the loops' turns to the left), sorted apart.
-    const std::size_t count = sources.size();
+    const std::size_t count = sources_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Source& e = sources[i];
+        const Source& e = sources_[i];
         lefts[i] = {Kg3PointKey(e.left.x, e.left.y), static_cast<std::uint32_t>(i)};
         const std::int32_t x = e.rightX;
-        if (e.left.x != x && (i == 0 || sources[i - 1].left.x != x) && (i + 1 == count || sources[i + 1].left.x != x))
+        if (e.left.x != x && (i == 0 || sources_[i - 1].left.x != x) && (i + 1 == count || sources_[i + 1].left.x != x))
             rights.push_back({Kg3PointKey(x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSortPointKeys(&lefts, &scratch);
-    Kg3ReserveLarge(&sorted_, count);
-    sorted_.resize(count);
-    // The sources and their curves are read in the sorted order, as good as at random: each source is
-    // fetched 2 * kAhead edges ahead, and its curve, through it, kAhead edges ahead.
-    // (The last few edges are made without fetching ahead, in a loop of their own.)
-    constexpr std::size_t kAhead = 8;
-    const auto make = [&](std::size_t k) {
-        const Source& source = sources[lefts[k].index];
-        sorted_[k] = pool->Make(source.curve, source.sign, source.loop);
-    };
-    std::size_t k = 0;
-    for (; k + 2 * kAhead < count; ++k) {
-        __builtin_prefetch(&sources[lefts[k + 2 * kAhead].index]);
-        __builtin_prefetch(sources[lefts[k + kAhead].index].curve);
-        make(k);
-    }
-    for (; k < count; ++k)
-        make(k);
     // A column at every curve end, once: the left ends in the order just made, the right ends kept above
     // sorted by x alone, the two runs merged.
     Kg3RadixSort(&rights, &scratch);
-    Kg3ReserveLarge(&columns_, 2 * sorted_.size());
+    Kg3ReserveLarge(&columns_, 2 * count);
     std::size_t left = 0, right = 0;
     while (left < lefts.size() || right < rights.size()) {
         const bool takeLeft = right == rights.size() || (left < lefts.size() && lefts[left].key <= rights[right].key);
@@ -107,13 +88,18 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
         heap_.pop_back();
     }
     const std::size_t queued = out->size() - firstNew;
-    // The edges lie in the pool in the order of their loops, not of the sweep: those of the next columns
-    // are fetched while this one is worked on.
-    constexpr std::size_t kAhead = 16;
-    while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->LeftX() == x) {
-        if (nextSorted_ + kAhead < sorted_.size())
-            __builtin_prefetch(sorted_[nextSorted_ + kAhead]);
-        out->push_back(sorted_[nextSorted_++]);
+    // The sources and their curves are read in the sorted order, as good as at random: those of the next
+    // edges are fetched while this one is made, each source 2 * kAhead edges ahead and its curve, through
+    // it, kAhead edges ahead.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = sorted_.size();
+    while (nextSorted_ < count && Kg3KeyFirst(sorted_[nextSorted_].key) == x) {
+        if (nextSorted_ + 2 * kAhead < count)
+            __builtin_prefetch(&sources_[sorted_[nextSorted_ + 2 * kAhead].index]);
+        if (nextSorted_ + kAhead < count)
+            __builtin_prefetch(sources_[sorted_[nextSorted_ + kAhead].index].curve);
+        const Source& source = sources_[sorted_[nextSorted_++].index];
+        out->push_back(pool_->Make(source.curve, source.sign, source.loop));
     }
     // Both runs are sorted by left y; re-queued parts go first among equal left y.
     if (queued > 0 && out->size() > firstNew + queued) {
@@ -133,7 +119,6 @@ void Kg3EventQueue::Insert(Kg3SweepEdge* e)
 
 void Kg3EventQueue::Arrays::Recycle()
 {
-    Kg3RecycleVector(&sorted);
     Kg3RecycleVector(&sources);
     Kg3RecycleVector(&columns);
     Kg3RecycleVector(&heap);

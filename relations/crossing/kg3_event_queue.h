@@ -2,6 +2,8 @@
 // with the edges that start there sorted by their left y. It is built once from the region's loops with
 // one sort (a column at every curve end point) and grows only by the right-hand parts of cut edges, which
 // go into a heap; a column's edges are the sorted entries and the heap entries of its x, merged by y.
+// The edges of the sorted entries are made from their curves as their column is taken, so that the pool
+// holds only the edges the sweep is working with.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ public:
     Kg3EventQueue(const Kg3EventQueue&) = delete;
     Kg3EventQueue& operator=(const Kg3EventQueue&) = delete;
 
-    std::size_t EdgeCount() const { return sorted_.size(); }   // the edges it was built with
+    std::size_t EdgeCount() const { return sorted_.size(); }   // the edges it is built with
     bool IsEmpty() const;
     std::int32_t NextX() const;   // the next column (the queue must not be empty)
     // Removes the next column and appends its edges to out, by ascending left y (an edge queued later
@@ -56,15 +58,18 @@ private:
     // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     struct Arrays {
         std::vector<Source> sources;
-        std::vector<Kg3SweepEdge*> sorted;
+        std::vector<Kg3SortKey> lefts, rights, scratch;   // the constructor's sorts; lefts stays as the sorted run
         std::vector<std::int32_t> columns;
         std::vector<Queued> heap;
         std::vector<Kg3SweepEdge*> merged;
-        std::vector<Kg3SortKey> lefts, rights, scratch;   // the constructor's sorts
         void Recycle();
     };
     Kg3Kept<Arrays> arrays_;
-    std::vector<Kg3SweepEdge*>& sorted_ = arrays_->sorted;   // the initial edges by left x, left y
+    Kg3EdgePool* pool_;
+    std::vector<Source>& sources_ = arrays_->sources;
+    // The sources of the initial edges by left x, left y (an index into sources_ each), made into edges
+    // from nextSorted_ on as their columns come.
+    std::vector<Kg3SortKey>& sorted_ = arrays_->lefts;
     std::size_t nextSorted_ = 0;
     std::vector<std::int32_t>& columns_ = arrays_->columns;   // every curve end x, ascending, unique
     std::size_t nextColumn_ = 0;
