@@ -1,5 +1,5 @@
-// The loop collector: keeps the boundary edges the sweep hands over and joins them into closed loops of new
-// curves, one loop per request. The edges are sorted by start point and, around one point, by the
+// The loop collector: takes in the boundary edges the sweep hands over (what tracing reads of them; the
+// edges go back to the pool) and joins them into closed loops of new curves, one loop per request. The edges are sorted by start point and, around one point, by the
 // counter-clockwise order of their output curves (from 315 degrees), so that the edges leaving a point lie
 // together. Where several boundary edges leave the end of the current one, the trace mode picks the edge
 // right after the reversed incoming edge in that cyclic order (kRightmost) or right before it (kLeftmost);

@@ -1,7 +1,7 @@
-// The sweep and the loop tracer: shared sides and slits, vertical sides inside and on the boundary,
-// coincident vertical pieces, T-junctions, arcs crossing twice on one column, degenerate curves, the trace
-// and coincident modes, a boundary run that cannot be closed, an ending side cut on its own column, level
-// sides cut together at a crossing, and a crossing found in a later round of a column.
+// The sweep and the loop tracer: shared sides and slits (also of arcs), vertical sides inside and on the boundary,
+// coincident vertical pieces, T-junctions, arcs crossing twice on one column, an arc beside its chord, degenerate
+// curves, the trace and coincident modes, a boundary run that cannot be closed, an ending side cut on its own
+// column, level sides cut together at a crossing, and a crossing found in a later round of a column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +92,31 @@ TEST(Kg3Sweep, SharedArcSideIsKeptAsASlit)
             R u(Traced(*region, 1, mode, coincident));
             ASSERT_TRUE(u);
             EXPECT_NEAR(RegionArea(u.get()), 200 * 150, 1e-6) << mode << coincident;
+            EXPECT_EQ(CountsOf(u.get()), expected[mode][coincident]) << mode << coincident << "\n" << Describe(u.get());
+        }
+    }
+}
+
+// An arc piece and a segment with the same ends exchanged are no reverses of each other: a lens (an arc and
+// its chord) on a triangle that shares the chord. The tracer comes to the arc's start along the chord and
+// must choose between the arc and the triangle's side by their turning order; taking the arc as the
+// chord's reverse, the leftmost rule with the reverse taken at once closes the lens on its own.
+TEST(Kg3Sweep, ArcIsNoReverseOfItsChord)
+{
+    auto* lens = new Kg3CurveList;
+    lens->Append(NewArc({0, 0}, {120, -50}, {70, 70}, 130, 0));
+    lens->Append(new Kg3Segment({70, 70}, {0, 0}));
+    auto* triangle = new Kg3CurveList;
+    for (const auto& [a, b] : {std::pair<KgeoPoint, KgeoPoint>{{0, 0}, {70, 70}}, {{70, 70}, {70, 0}}, {{70, 0}, {0, 0}}})
+        triangle->Append(new Kg3Segment(a, b));
+    R region = MakeRegion({lens, triangle});
+    // By trace mode (leftmost, rightmost) and coincident mode (skip, take the reverse).
+    const ListCounts expected[2][2] = {{{1, 0, 1}, {1, 0, 1}}, {{2, 0, 0}, {1, 0, 0}}};
+    for (const int mode : {0, 1}) {
+        for (const int coincident : {0, 1}) {
+            R u(Traced(*region, 1, mode, coincident));
+            ASSERT_TRUE(u);
+            EXPECT_NEAR(RegionArea(u.get()), RegionArea(region.get()), 1e-6) << mode << coincident;
             EXPECT_EQ(CountsOf(u.get()), expected[mode][coincident]) << mode << coincident << "\n" << Describe(u.get());
         }
     }
