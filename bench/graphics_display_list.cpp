@@ -9,7 +9,8 @@
 //     timed), the two alternating in one loop: redraw_vs_gerbv is our time over gerbv's; ours on one
 //     thread, and in bands on as many threads as the machine has cores as the viewer's layer painter
 //     draws them (the layers' replays found once a frame, the bands drawn by kgr_banded_redraw.h), with
-//     the redraw alone by band count beside (each band finding the replays itself, its time its own);
+//     the redraw alone by band count beside (each band finding the replays itself, its time its own), and
+//     the 10^6 board drawn by the layer painter in 7 bands (bands_cpu_ms: the processor time of a frame);
 //   - replaying zoomed 10 times (the records outside the view skipped by their boxes);
 //   - a pan from cached layer bitmaps: each shown display layer replayed once into a bitmap of its own,
 //     then the bitmaps composited into the window at a new offset, against the compositing floor of
@@ -320,6 +321,25 @@ void BM_FirstDrawingInBands(benchmark::State& state)
     times.Report(state);
 }
 BENCHMARK(BM_FirstDrawingInBands)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 10^6-primitive board redrawn by the viewer's layer painter in `bands` bands, the records of a band
+// read through the record index with its look-ahead (as the first drawing reads them): bands_cpu_ms / 10^6
+// is the processor time a primitive costs, with the board's records far larger than the caches.
+void BM_LargeBoardInBands(benchmark::State& state)
+{
+    Scene& scene = SharedScene(1000000);
+    scene.FullView();
+    BandTimes times;
+    const int bands = int(state.range(0));
+    for (auto _ : state) {
+        scene.window.BeginBatch();
+        scene.PaintInBands(bands);
+        scene.window.EndBatch();
+        times.Add(scene.painter->BandSeconds());
+    }
+    times.Report(state);
+}
+BENCHMARK(BM_LargeBoardInBands)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The record index of the built lists (what the first banded drawing makes before its bands start), on one
 // thread and on eight.
