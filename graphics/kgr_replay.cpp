@@ -400,6 +400,19 @@ void KgrReplayMark(KgrDevice* device, const std::int32_t* words, ClipBox&)
     device->DrawMarkerAt(KgeoPoint{words[1], words[2]});
 }
 
+// The cache lines of a record's words from `words` to `end` after the first line (which its box test has
+// read), asked for at once, at most kLinesAsked of them: a band meets most records for the first time, and
+// their misses then overlap instead of coming one after another as the figures are read.
+void PrefetchRecordTail(const std::int32_t* words, const std::int32_t* end)
+{
+    constexpr std::uintptr_t kLine = 64;
+    constexpr std::uintptr_t kLinesAsked = 8;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(words) / kLine + 1;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(end) - 1) / kLine;
+    for (std::uintptr_t line = first; line <= last && line < first + kLinesAsked; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(line * kLine));
+}
+
 // Small drawing-mode records collapse to their box: with flag 4 when at most 2 pixels wide; without flag
 // 8 and at the view's own depth when 1 pixel thin in either direction.
 void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
@@ -421,6 +434,7 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& cli
         device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
         return;
     }
+    PrefetchRecordTail(words, record.Data() + record.count);
     // Drawn as its figure list in the solid line style (a pen one pixel wide; another style may draw
     // wider), the record paints nothing outside its figures: a band skips it unless its box, or else its
     // figures, reach the band's own rows.
@@ -479,15 +493,32 @@ void ReplayAll(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clip
     }
 }
 
+// The head of the next record from `record` on that reaches `rows`, among the next kRecordsLooked, asked for
+// (its first two cache lines, as KgrLeafRows::Prefetch asks for a leaf's first): drawing the record before
+// it gives the lines time to come.
+void PrefetchNextReached(const KgrIndexedRecord* record, const KgrIndexedRecord* end, const KgrReachedRows& rows)
+{
+    constexpr int kRecordsLooked = 4;
+    for (int i = 0; i < kRecordsLooked && record != end; ++i, ++record) {
+        if (!rows.Miss(record->low, record->high)) {
+            __builtin_prefetch(record->words);
+            __builtin_prefetch(record->words + 16);
+            return;
+        }
+    }
+}
+
 // Replays the records of an indexed leaf that reach `rows`, the rows of the leaf's first record as the
 // device stands. A record passed over changes nothing on the device: the rows stand until one is replayed
 // (and then until the line width changes).
 void ReplayReached(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox& clipBox, KgrReachedRows rows)
 {
     ClipBox clip(&clipBox, device->PaintedRowsBox());
-    for (const KgrIndexedRecord* record = leaf.records; record != leaf.records + leaf.count; ++record) {
+    const KgrIndexedRecord* const end = leaf.records + leaf.count;
+    for (const KgrIndexedRecord* record = leaf.records; record != end; ++record) {
         if (rows.Miss(record->low, record->high))
             continue;
+        PrefetchNextReached(record + 1, end, rows);
         clip.SetFigureRows(leaf.figureRows + (record - leaf.records));
         kRoutines[record->words[0] & 0x7F](device, record->words, clip);
         if (leaf.widened && device->GetLineWidth() != rows.width)
