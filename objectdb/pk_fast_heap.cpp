@@ -1,12 +1,6 @@
 // Size classes over the page heap: see pk_fast_heap.h.
 #include "objectdb/pk_fast_heap.h"
 
-namespace {
-
-constexpr std::size_t kClassSizes[PkFastHeap::kClassCount] = {0, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
-
-}  // namespace
-
 PkFastHeap::PkFastHeap() = default;
 
 PkFastHeap* PkFastHeap::New()
@@ -15,8 +9,6 @@ PkFastHeap* PkFastHeap::New()
     heap->AddRef();
     return heap;
 }
-
-std::size_t PkFastHeap::ClassSize(int sizeClass) { return kClassSizes[sizeClass]; }
 
 void* PkFastHeap::AllocOther(std::size_t bytes)
 {
@@ -29,7 +21,7 @@ void* PkFastHeap::AllocOther(std::size_t bytes)
         return pages > kPkMaxRunPages ? nullptr : AllocPages(pages, 0);
     }
     ClassRecord& record = m_classes[c];
-    const std::size_t size = kClassSizes[c];
+    const std::size_t size = ClassSize(c);
     if (record.freeList) {
         void* block = record.freeList;
         PkUnpoison(block, size);
@@ -65,7 +57,7 @@ void PkFastHeap::Free(void* block)
     ClassRecord& record = m_classes[c];
     std::memcpy(block, &record.freeList, sizeof(void*));
     record.freeList = block;
-    PkPoison(block, kClassSizes[c]);
+    PkPoison(block, ClassSize(c));
 }
 
 std::size_t PkFastHeap::BlockCapacity(const void* block) const
@@ -75,7 +67,7 @@ std::size_t PkFastHeap::BlockCapacity(const void* block) const
         return 0;
     const std::uint32_t c = info->SizeClass();
     if (c != 0)
-        return kClassSizes[c];
+        return ClassSize(c);
     return std::size_t(info->owner->run->RunLength()) * kPkPageSize;
 }
 

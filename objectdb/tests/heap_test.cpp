@@ -74,6 +74,51 @@ TEST(FastHeap, RequestsTakeTheirSizeClassOrWholePages)
     EXPECT_EQ(heap->Alloc(0), nullptr);
 }
 
+// Every request up to 2048 bytes takes the smallest class that holds it, so that the classes between the
+// doublings waste less than their step: a class table that skips or misorders a size fails here.
+TEST(FastHeap, EveryRequestTakesTheSmallestClassThatHoldsIt)
+{
+    for (std::size_t bytes = 1; bytes <= 2048; ++bytes) {
+        const int c = PkFastHeap::CalcFlagFactor(bytes);
+        ASSERT_GT(c, 0) << bytes;
+        const std::size_t size = PkFastHeap::ClassSize(c);
+        ASSERT_GE(size, bytes);
+        for (int k = 1; k < PkFastHeap::kClassCount; ++k)
+            ASSERT_FALSE(PkFastHeap::ClassSize(k) >= bytes && PkFastHeap::ClassSize(k) < size) << bytes << " " << k;
+        const std::size_t step = bytes <= 64 ? size : bytes <= 512 ? 16 : bytes <= 1024 ? 64 : 128;
+        ASSERT_LT(size - bytes, step) << bytes;
+    }
+}
+
+// Blocks of a class between two doublings lie one block size apart in their own class page, 16-byte
+// aligned, and the page's last whole block is the last one cut from it.
+TEST(FastHeap, InBetweenClassFillsItsPageAtItsOwnSize)
+{
+    struct Case {
+        std::size_t bytes;
+        std::size_t blockSize;
+    };
+    const Case cases[] = {{65, 80}, {152, 160}, {272, 272}, {300, 304}, {513, 576}, {1100, 1152}};
+    HeapPtr heap = NewHeap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto* first = static_cast<std::byte*>(heap->Alloc(c.bytes));
+        ASSERT_NE(first, nullptr);
+        const PkPageInfo* page = InfoOf(*heap, first);
+        EXPECT_EQ(PkFastHeap::ClassSize(static_cast<int>(page->SizeClass())), c.blockSize);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
+        std::byte* last = first;
+        for (std::size_t i = 1; i < kPkPageSize / c.blockSize; ++i) {
+            auto* block = static_cast<std::byte*>(heap->Alloc(c.bytes));
+            ASSERT_EQ(block, last + c.blockSize) << i;
+            last = block;
+        }
+        std::memset(last, 0xAB, c.blockSize);   // the page's last block is whole
+        EXPECT_EQ(InfoOf(*heap, last), page);
+        EXPECT_NE(InfoOf(*heap, heap->Alloc(c.bytes)), page);
+    }
+}
+
 TEST(FastHeap, EightByteBlocksFillOneClassPageThenTakeAnother)
 {
     HeapPtr heap = NewHeap();
