@@ -230,6 +230,7 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
     const PkRodEntry* knownEntry = nullptr;
     KlayLayout* knownLayout = nullptr;
     bool knownShown = false;
+    BeginWalk();
     for (KlayLayoutPrim* prim = nav->FirstItem(group); prim != nullptr && stop != 1; prim = nav->NextItem()) {
         // The layout looked up for the test answers LayoutOf while the primitive is read.
         const PkRodEntry* entry = prim->LayoutLinks().owner.Entry();
@@ -252,6 +253,7 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
         layoutOfPrim_ = layout;
         read(prim);
     }
+    EndWalk();
 }
 
 int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested)

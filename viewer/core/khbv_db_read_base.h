@@ -119,6 +119,10 @@ protected:
     // Where the walk makes the copies of figures that Emit takes (null: on the heap). A figure the arena
     // holds is destroyed in place, never deleted (KhbvDropFigure). Asked once at the start of each read.
     virtual KhbvFigureArena* FigureArena() { return nullptr; }
+    // Called as a layer walk starts and when it has handed out its last primitive (not when a fault ends
+    // it): an override may leave part of an emission to finish at the next one or at the walk's end.
+    virtual void BeginWalk() {}
+    virtual void EndWalk() {}
 
 private:
     int ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested);

@@ -130,14 +130,32 @@ const char* KhbvPcbRead::InternedNameMet(const KpcbNet* net) const
     return std::strcmp(*interned, net->Name()) == 0 ? *interned : nullptr;
 }
 
-[[gnu::always_inline]] inline const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
+[[gnu::always_inline]] inline const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim, const PkRodEntry* subnet)
 {
     // A subnet met before was checked then: the entry found ahead answers without its checks.
-    if (prim != nullptr && prim == askedAhead_ && aheadSubnet_ != nullptr) {
-        if (const char* const* known = subnetNames_.Find(aheadSubnet_))
+    if (prim != nullptr && subnet != nullptr) {
+        if (const char* const* known = subnetNames_.Find(subnet))
             return *known == &noNet ? NetNameOfTerminal(prim) : *known;
     }
     return LookUpNetName(prim);
+}
+
+void KhbvPcbRead::NamePendingNet()
+{
+    if (pendingNet_.prim == nullptr)
+        return;
+    const PendingNet pending = std::exchange(pendingNet_, PendingNet{});   // named once, even if naming raises
+    pending.prim->SetInternedNetName(NetNameOf(pending.source, pending.subnet));
+}
+
+void KhbvPcbRead::BeginWalk()
+{
+    pendingNet_ = {};   // a walk that a fault cut short left it, in a display database since cleared
+}
+
+void KhbvPcbRead::EndWalk()
+{
+    NamePendingNet();
 }
 
 const char* KhbvPcbRead::LookUpNetName(const KlayLayoutPrim* prim)
@@ -186,18 +204,17 @@ const char* KhbvPcbRead::LookUpNetName(const KlayLayoutPrim* prim)
     return name == &noNet ? NetNameOfTerminal(prim) : name;
 }
 
-void KhbvPcbRead::AskNetNameAhead(const KlayLayoutPrim* prim)
+const PkRodEntry* KhbvPcbRead::AskNetNameAhead(const KlayLayoutPrim* prim)
 {
-    askedAhead_ = prim;
-    aheadSubnet_ = nullptr;
     if (prim == nullptr)
-        return;
+        return nullptr;
     // The walk asked for the reference's image before the primitive's figures were made: read now, it
-    // names the subnet whose cached name NetNameOf looks up after the emission's other work (the entry
-    // itself is read only for a subnet met first).
-    aheadSubnet_ = KpcbPrimRefImageOwnerAhead(prim->GetLinkedEntry());
-    if (aheadSubnet_ != nullptr)
-        subnetNames_.Prefetch(aheadSubnet_);
+    // names the subnet whose cached name NetNameOf looks up later (the entry itself is read only for a
+    // subnet met first).
+    const PkRodEntry* subnet = KpcbPrimRefImageOwnerAhead(prim->GetLinkedEntry());
+    if (subnet != nullptr)
+        subnetNames_.Prefetch(subnet);
+    return subnet;
 }
 
 const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
@@ -522,7 +539,9 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     const int topKind = topPrim_ != nullptr ? topPrim_->PrimKind() : -1;
     const bool padstackKind = topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst;
     const bool padKind = topKind == KlayPrimPadRefer || topKind == KlayPrimPadInst || padstackKind;
-    AskNetNameAhead(currentPrim_ != nullptr ? currentPrim_ : topPrim_);
+    const KlayLayoutPrim* named = currentPrim_ != nullptr ? currentPrim_ : topPrim_;
+    const PkRodEntry* subnet = AskNetNameAhead(named);
+    NamePendingNet();
     const KhbvLayerPad layerPad = pass_ == kPassWireBonds || !padKind ? KhbvLayerPad{} : PadOfTopPrim(current);
     const KlayPadTemp* pad = layerPad.pad;
 
@@ -546,7 +565,8 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         NameLayerOfEmission();
     const std::int32_t dataSide = dataSide_;
     const bool topIsTerminal = DescribeComponent(*prim, database);
-    prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
+    if (subnet == nullptr)
+        prim->SetInternedNetName(NetNameOf(named, nullptr));
     // The placement of a padstack primitive (a pad primitive has none): the look-up's, else cast once for
     // the emission.
     const KlayPadstkRefer* placement = layerPad.placement;
@@ -593,6 +613,11 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         emissionDatabase_ = &database;
     }
     database.AddMeasuredPrimTo(*emissionLayer_, noun, owned.release(), measured ? &box : nullptr);
+    // The net of a primitive whose subnet was found ahead is named at the next emission or at the walk's
+    // end: the cached name, asked for now, then has the walk's next step to arrive (read here, it was a
+    // wait on memory every emission).
+    if (subnet != nullptr)
+        pendingNet_ = {prim, named, subnet};
 }
 
 int KhbvPcbRead::ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer)

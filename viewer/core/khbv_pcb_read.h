@@ -79,6 +79,8 @@ public:
 protected:
     // The display database's: the figures it takes are copied there once, not cloned onto the heap.
     KhbvFigureArena* FigureArena() override;
+    void BeginWalk() override;
+    void EndWalk() override;
 
 private:
     // Names the display layer of the current layer and pass (layerName_, dataSide_) and shows the progress.
@@ -121,13 +123,16 @@ private:
     void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
     // The interned name of the primitive's net (through its primitive reference, else its terminal's net):
-    // the subnet AskNetNameAhead found answers from the names kept by subnet, else LookUpNetName.
-    inline const char* NetNameOf(const KlayLayoutPrim* prim);
+    // the subnet AskNetNameAhead found (null for none) answers from the names kept by subnet, else
+    // LookUpNetName.
+    inline const char* NetNameOf(const KlayLayoutPrim* prim, const PkRodEntry* subnet);
+    // Names the net of the primitive an emission filed with its name pending (nothing when none is).
+    void NamePendingNet();
     // NetNameOf without the subnet found ahead: out of line, as most primitives name a subnet met before.
     [[gnu::noinline]] const char* LookUpNetName(const KlayLayoutPrim* prim);
-    // Asks the processor for what NetNameOf reads of the primitive's subnet, and keeps the subnet's entry
-    // for it (an emission asks for its primitive first, and names its net after its other work).
-    void AskNetNameAhead(const KlayLayoutPrim* prim);
+    // Asks the processor for what NetNameOf reads of the primitive's subnet, and answers the subnet's entry
+    // (null where the reference's image does not tell it in place).
+    const PkRodEntry* AskNetNameAhead(const KlayLayoutPrim* prim);
     // The interned name of the net of the primitive's terminal; null when it has none.
     const char* NetNameOfTerminal(const KlayLayoutPrim* prim);
     // The interned name the read gave a net's object; null when it met none, or when the address it met
@@ -151,10 +156,15 @@ private:
     const KhbvDisplayDB* emissionDatabase_ = nullptr;
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
-    // The primitive AskNetNameAhead asked for last, and the subnet entry its reference's image names (null
-    // where the image does not tell it in place).
-    const KlayLayoutPrim* askedAhead_ = nullptr;
-    const PkRodEntry* aheadSubnet_ = nullptr;
+    // The display primitive filed last whose net is still to be named, with the primitive it shows and that
+    // primitive's subnet: named at the next emission or the walk's end (Emit says why), so that nothing
+    // holds one outside a walk.
+    struct PendingNet {
+        KhbvDBPrim* prim = nullptr;
+        const KlayLayoutPrim* source = nullptr;
+        const PkRodEntry* subnet = nullptr;
+    };
+    PendingNet pendingNet_;
     std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
     // The component and terminal of the layout DescribeComponent met last (runs of primitives share one).
     const KlayLayout* describedLayout_ = nullptr;
