@@ -55,7 +55,8 @@ class KhbvPcbRead : public KhbvDbReadBase {
 public:
     KhbvPcbRead(KhbvReadHost& host, KlayDatabase* database);
 
-    // Takes the figures into a new primitive of the display database.
+    // Takes the figures into a new primitive of the display database. Meant for the layer walks: a primitive
+    // whose subnet its reference's image names gets its net name at the next emission or as the walk ends.
     void Emit(std::vector<KgeoFigure*>& figures) override;
     int BuildLayerList();
     // The internal names of a layer object (hole-pass names in pass 1); 1 when found.
