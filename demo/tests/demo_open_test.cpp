@@ -158,6 +158,22 @@ TEST_F(DemoOpen, PanelWithoutItsBoardSaysSo)
     ExpectClosed(panel);
 }
 
+// Regression (issue 34): a panel opened by a path relative to the working folder looked for its board in the
+// panel's folder twice over ("designs/designs/demo_board.pcb") and said the board was missing.
+TEST_F(DemoOpen, PanelOpenedByARelativePathFindsItsBoardBesideIt)
+{
+    Copy(kDemoBoardFile);
+    const fs::path panel = Copy(kDemoPanelFile);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(panel.parent_path().parent_path());
+    const std::string relative = (panel.parent_path().filename() / panel.filename()).string();
+    KhbvPictureView view(64, 64);
+    const int opened = view.Open(relative.c_str());
+    fs::current_path(cwd);
+    EXPECT_EQ(opened, 1) << view.ErrorText();
+    ExpectClosed(panel.string());
+}
+
 TEST_F(DemoOpen, SubBoardPathsLeavingThePanelsFolderAreNotOpened)
 {
     // The board lies where each path leads: only the check keeps it from opening.

@@ -365,7 +365,14 @@ KString KhbvPnlMgr::ResolvePath(const char* relative, KlayDatabase* placing) con
         KNetPathName name(placing->GetPathText());
         base = name.PathText();
     }
-    const KPathName directory = KPathName(base).DirName();
+    // A local panel opened by a path relative to the working folder: its folder is made absolute here, as
+    // AllowedPath makes it, which reads a relative result as relative to the panel's folder (the folder
+    // would otherwise come twice, "designs/designs/board.pcb").
+    KPathName baseName(base);
+    const KlayDatabase* owner = placing != nullptr ? placing : main_;
+    if (owner != nullptr && owner->IsLocal())
+        baseName.MakeAbsolute();
+    const KPathName directory = baseName.DirName();
     KString joined;
     const char* b = base.Text() != nullptr ? base.Text() : "";
     if ((b[0] == '\\' && b[1] == '\\') || (b[0] != '\0' && b[1] == ':' && b[2] == '\\')) {
