@@ -10,10 +10,6 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_png.h"
 #include "platform/gdi/gdi_surface.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
 #include "viewer/core/api/khbv_api_print.h"
@@ -21,7 +17,7 @@
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 #include "viewer/core/tests/hbv_surface_platform.h"
 
 #include <algorithm>
@@ -40,27 +36,17 @@ struct Ink {
     int height = 0;
 };
 
-class DemoLibraryView : public UiTest {
+class DemoLibraryView : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
-        context = KhbvCreateContext(1);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(1);
         ASSERT_NE(surfaces_.canvas, nullptr);
         const std::string library = dir_.File(kDemoLibraryFile);
         std::filesystem::copy_file(std::string("../designs/") + kDemoLibraryFile, library);
         ASSERT_EQ(KhbvOpenData(context, library.c_str(), 0), 1) << context->openFailureText;
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
 
     std::vector<std::string> Names(int (*list)(KhbvContext*, KStringArray*)) const
@@ -135,8 +121,6 @@ protected:
     }
 
     HbvSurfacePlatform surfaces_;
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 

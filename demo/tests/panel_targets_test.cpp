@@ -7,10 +7,6 @@
 #include "demo/demo_library.h"
 #include "foundation/k_arrays.h"
 #include "foundation/k_string.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/api/khbv_api_switches.h"
@@ -18,7 +14,7 @@
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_schema_scope.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 
 #include <set>
 #include <string>
@@ -26,13 +22,11 @@
 
 namespace {
 
-class PanelTargets : public UiTest {
+class PanelTargets : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
         {
             KhbvSchemaScope scope;
@@ -42,15 +36,7 @@ protected:
             ASSERT_TRUE(DemoWritePanelOf(dir_.File("panel.pnl"), classes,
                                          {{"AX", "a.pcb"}, {"AY", "a.pcb"}, {"B", "b.pcb"}}));
         }
-        context = KhbvCreateContext(1);
-        KhbvInitResources(context);
-        settings_.Keep(context);
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
+        context = MakeContext(1);
     }
     void Open(int mode)
     {
@@ -81,8 +67,6 @@ protected:
         return assemblies;
     }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 

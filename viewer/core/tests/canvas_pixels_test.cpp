@@ -16,20 +16,16 @@
 #include "graphics/kgr_xwindow.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
-#include "testing/temp_dir.h"
 #include "toolkit/ktk_graphics.h"
 #include "toolkit/ktk_platform.h"
-#include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
 #include "ui/kui_graphics.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/tests/hbv_picture_peers.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 #include "viewer/core/tests/hbv_surface_platform.h"
 
 #include <algorithm>
@@ -46,28 +42,18 @@ constexpr int kNear = 8;                                // pixels around the com
 
 using Picture = std::vector<std::uint32_t>;
 
-class CanvasPixelsTest : public UiTest {
+class CanvasPixelsTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
-        context = KhbvCreateContext(9);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        StartFreshSession();
+        context = MakeContext(9);
         ASSERT_NE(surfaces_.canvas, nullptr);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
         KhbvRedraw(context);
         before = Snapshot();
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
 
     KgrDevice& Device() const { return *context->MainCanvas()->device; }
@@ -134,9 +120,6 @@ protected:
     }
 
     HbvSurfacePlatform surfaces_;
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
-    KhbvContext* context = nullptr;
     Picture before;
 };
 

@@ -4,15 +4,11 @@
 #include "viewer/core/api/khbv_api_comments.h"
 
 #include "graphics/kgr_device.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
 #include "ui/kui_graphics.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 #include "viewer/core/khbv_context_comments.h"
 
 #include <filesystem>
@@ -21,28 +17,18 @@
 
 namespace {
 
-class CommentsCanvasTest : public UiTest {
+class CommentsCanvasTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
         board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
-        for (KhbvContext*& context : {std::ref(first), std::ref(second)}) {
-            context = KhbvCreateContext(1);
-            KhbvInitResources(context);
-            settings_.Keep(context);
-            ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
+        for (KhbvContext*& made : {std::ref(first), std::ref(second)}) {
+            made = MakeContext(1);
+            ASSERT_EQ(KhbvOpenData(made, board.c_str(), 0), 1);
         }
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
     static void Click(KhbvContext* context, KgeoPoint at)
     {
@@ -63,8 +49,6 @@ protected:
         return out;
     }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     std::string board;
     KhbvContext* first = nullptr;
     KhbvContext* second = nullptr;

@@ -28,16 +28,12 @@
 #include "pattern/kpat_rectangle.h"
 #include "testing/layout/library_builder.h"
 #include "testing/layout/tech_builder.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_error_box.h"
 #include "viewer/core/khbv_schema_scope.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,17 +94,13 @@ void OpenAnotherFootprint(intptr_t user)
     nestedAnswers.push_back(KhbvOpenFoot(reinterpret_cast<KhbvContext*>(user), "TWO"));
 }
 
-class LibraryViewsTest : public UiTest {
+class LibraryViewsTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
-        context = KhbvCreateContext(3);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(3);
         library = dir_.File("library.ftp");
         {
             KhbvSchemaScope scope;
@@ -116,12 +108,6 @@ protected:
         }
         ASSERT_EQ(KhbvOpenData(context, library.c_str(), 0), 1) << context->openFailureText;
         ASSERT_NE(KhbvGetOpenMode(context) & KhbvContext::kFootprintData, 0);
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
 
     KhbvDisplayDB& Database() const { return context->DisplayDatabase(); }
@@ -156,9 +142,6 @@ protected:
         return out;
     }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
-    KhbvContext* context = nullptr;
     std::string library;
 };
 

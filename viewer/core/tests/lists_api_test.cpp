@@ -6,14 +6,10 @@
 #include "viewer/core/api/khbv_api_lists.h"
 #include "viewer/core/api/khbv_entry_arrays.h"
 
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 
@@ -22,30 +18,18 @@
 
 namespace {
 
-class ListsApiTest : public UiTest {
+class ListsApiTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
-        context = KhbvCreateContext(1);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(1);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
     }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
-    }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 

@@ -8,15 +8,11 @@
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
 #include "viewer/core/khbv_picture_view.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 
 #include <filesystem>
 #include <string>
@@ -24,29 +20,17 @@
 
 namespace {
 
-class ReadNetKeysTest : public UiTest, public ::testing::WithParamInterface<const char*> {
+class ReadNetKeysTest : public HbvContextTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
-        context = KhbvCreateContext(1);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(1);
         for (const char* name : {"demo_board.pcb", "demo_panel.pnl"})
             std::filesystem::copy_file(std::string("../../../demo/designs/") + name, dir_.File(name));
     }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
-    }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 

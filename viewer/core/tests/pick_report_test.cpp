@@ -6,18 +6,14 @@
 #include "viewer/core/api/khbv_api_search.h"
 
 #include "graphics/kgr_device.h"
-#include "testing/temp_dir.h"
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_graphics.h"
-#include "ui/kapp_app.h"
 #include "ui/kui_graphics.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,29 +35,19 @@ void OnOutputFile(const char* path, intptr_t)
 }
 void OnOutputText(const char* text, intptr_t) { pieces.emplace_back(text); }
 
-class PickReportTest : public UiTest {
+class PickReportTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         reports.clear();
         pieces.clear();
-        context = KhbvCreateContext(4);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(4);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
         KhbvSetOutputFileCallback(context, OnOutputFile);
         KhbvSetOutputStrCallback(context, OnOutputText);
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
 
     // A left click in the canvas window at a data point, as the window reports it.
@@ -101,8 +87,6 @@ protected:
                report.find("Pin No.         :1\n") != std::string::npos;
     }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 

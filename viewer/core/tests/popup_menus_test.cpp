@@ -4,13 +4,10 @@
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_graphics.h"
 #include "ui/kui_graphics.h"
-#include "ui/kapp_app.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +29,12 @@ std::vector<std::string> Items(const KtkMenu& menu)
     return out;
 }
 
-class PopupMenusTest : public UiTest {
+class PopupMenusTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
-        context = KhbvCreateContext(1);
-        KhbvInitResources(context);
-        settings_.Keep(context);
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
+        StartFreshSession();
+        context = MakeContext(1);
     }
     void Choose(KtkMenu& menu, const char* name, int kind = KtkEv::MenuCommand)
     {
@@ -56,7 +43,6 @@ protected:
         menu.GetCallback()(menu.GetCallbackData(), &event);
     }
 
-    HbvSettingsGuard settings_;
     KhbvContext* context = nullptr;
 };
 

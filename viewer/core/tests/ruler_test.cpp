@@ -14,17 +14,14 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "pattern/kpat_polyline.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
-#include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_ruler.h"
 #include "viewer/core/khbv_ruler_param.h"
 #include "viewer/core/khbv_units.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -46,21 +43,17 @@ void OnOutputFile(const char* file, intptr_t)
     reports.push_back(text.str());
 }
 
-class RulerTest : public UiTest {
+class RulerTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
         modeSwitches = 0;
         reports.clear();
         unit_ = KhbvGetUnit();
         KhbvSetUnit(1);
-        context = KhbvCreateContext(5);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(5);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
@@ -69,8 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
+        EndContexts();
         KhbvSetUnit(unit_);
         UiTest::TearDown();
     }
@@ -142,9 +134,6 @@ protected:
     }
     std::int32_t PickReach() const { return context->MainCanvas()->device->InverseTransformLength(5); }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
-    KhbvContext* context = nullptr;
     int unit_ = 0;
 };
 

@@ -10,16 +10,12 @@
 #include "geometry/kgeo_dot.h"
 #include "pattern/kpat_polyline.h"
 #include "graphics/kgr_device.h"
-#include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
 #include "ui/kui_graphics.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
-#include "testing/temp_dir.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_info_box.h"
@@ -41,29 +37,19 @@ std::vector<std::string> selected;
 void OnCompSelected(const char* reference, intptr_t) { selected.push_back(std::string("comp ") + reference); }
 void OnPinSelected(const char* pin, intptr_t) { selected.push_back(std::string("pin ") + pin); }
 
-class SearchPickTest : public UiTest {
+class SearchPickTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
         selected.clear();
-        context = KhbvCreateContext(5);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(5);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
         KhbvSetCompSelectedCallback(context, OnCompSelected);
         KhbvSetPinSelectedCallback(context, OnPinSelected);
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
 
     KhbvBaseEH& Top() const { return *context->TopViewerHandler(); }
@@ -115,8 +101,6 @@ protected:
     }
     const KhbvDBPrim* First() const { return context->Selection(1).prim.get(); }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 

@@ -9,12 +9,8 @@
 #include "foundation/kio_rsc_tokenizer.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
-#include "testing/temp_dir.h"
-#include "ui/kapp_app.h"
-#include "ui/kui_statics.h"
-#include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_context.h"
-#include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_context_fixture.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_rsc_io.h"
@@ -30,27 +26,17 @@ namespace {
 int updates = 0;
 void OnUpdated(intptr_t) { ++updates; }
 
-class SwitchesApiTest : public UiTest {
+class SwitchesApiTest : public HbvContextTest {
 protected:
     void SetUp() override
     {
-        KuiStatics::Reset();
-        UiTest::SetUp();
-        StartSession();
+        StartFreshSession();
         TakeMessages();
         updates = 0;
-        context = KhbvCreateContext(1);
-        KhbvInitResources(context);
-        settings_.Keep(context);
+        context = MakeContext(1);
         for (const char* name : {"demo_board.pcb", "demo_panel.pnl"})
             std::filesystem::copy_file(std::string("../../../demo/designs/") + name, dir_.File(name));
         KhbvSetCanvasUpdatedCallback(context, OnUpdated);
-    }
-    void TearDown() override
-    {
-        settings_.Restore();
-        KApp::Instance()->RemoveAllContexts();
-        UiTest::TearDown();
     }
     void Open(const char* name) { ASSERT_EQ(KhbvOpenData(context, dir_.File(name).c_str(), 0), 1) << context->openFailureText; }
     // The number of boards the open panel places.
@@ -61,8 +47,6 @@ protected:
         return KhbvGetBoardAssembly(context, &boards, &flags) == 1 ? boards.Count() : 0;
     }
 
-    HbvSettingsGuard settings_;
-    TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
 
