@@ -1,6 +1,8 @@
 // The display list's child index: see kgr_child_index.h.
 #include "graphics/kgr_child_index.h"
 
+#include "foundation/k_fresh_blocks.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -82,6 +84,18 @@ void KgrChildIndex::Erase(const KgrDisplayNode* parent, std::int32_t key)
     }
     slots_[hole] = Slot{nullptr, 0, nullptr};
     --used_;
+}
+
+void KgrChildIndex::MakePresent()
+{
+    // The table's own pages only: the part of a page it shares with what lies before or after it is not
+    // its to advise, and faults in at the first insert there.
+    constexpr std::uintptr_t kPage = 4096;
+    const auto start = reinterpret_cast<std::uintptr_t>(slots_.get());
+    const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = (start + slotCount_ * sizeof(Slot)) & ~(kPage - 1);
+    if (slots_ != nullptr && first < end)
+        KMakePresent(reinterpret_cast<void*>(first), end - first);
 }
 
 void KgrChildIndex::Grow()

@@ -36,6 +36,10 @@ public:
     // do not rehash each time.
     void Reserve(std::size_t count);
     std::size_t Size() const { return used_; }
+    // Has the system make the table's whole pages present now, changing nothing in them: a large table
+    // taken fresh would otherwise fault in page by page under the inserts that fill it, on the thread
+    // that inserts. Nothing happens where the system cannot do it in one call.
+    void MakePresent();
 
 private:
     struct Slot {

@@ -254,6 +254,13 @@ public:
     // board's nets under each layer) makes the index once instead of doubling it again and again, each
     // time into fresh memory.
     void ReserveChildren(std::size_t count) { children_.Reserve(children_.Size() + count); }
+    // The same, with the index's pages made present at once (KgrChildIndex::MakePresent): a thread that
+    // has nothing else to do takes their faults, not the first graft.
+    void ReserveChildrenPresent(std::size_t count)
+    {
+        ReserveChildren(count);
+        children_.MakePresent();
+    }
 
 private:
     // A part of `whole` (NewParts): its levels, bucket counts and shift, with `spares` of its spare blocks,

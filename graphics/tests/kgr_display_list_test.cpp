@@ -952,13 +952,15 @@ TEST_F(KgrDisplayListTest, LookupsAndReplayFollowKeysThroughRandomRemovals)
 }
 
 // Whatever its first reservation (none, too small, a slot count no power of two that the runs wrap around
-// the end of) and with reservations made while it holds entries, the index finds what a map finds.
+// the end of), with reservations made while it holds entries and its pages made present after them, the
+// index finds what a map finds.
 TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
 {
     for (const std::size_t reserved : {0, 3, 37, 500}) {
         SCOPED_TRACE(reserved);
         KgrDisplayNode parents[3]{};
         KgrChildIndex index;
+        index.MakePresent();   // a table not yet made, or an empty one
         index.Reserve(reserved);
         std::map<std::pair<const KgrDisplayNode*, std::int32_t>, KgrDisplayNode*> oracle;
         KgrDisplayNode children[64]{};
@@ -978,8 +980,10 @@ TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
                 index.Insert(parent, key, child);
                 oracle[pair] = child;
             }
-            if (step % 1000 == 500)
+            if (step % 1000 == 500) {
                 index.Reserve(index.Size() + 1 + step % 7);
+                index.MakePresent();
+            }
             ASSERT_EQ(index.Size(), oracle.size()) << "step " << step;
             if (step % 97 == 0) {
                 for (const KgrDisplayNode& p : parents) {

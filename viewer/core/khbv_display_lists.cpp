@@ -496,13 +496,11 @@ private:
 // them (KgrDisplayList::OrderGraftedKeys).
 class PartGrafter {
 public:
-    // `entries`: about what the grafts add to the list's index, made by the first graft rather than grown
-    // by the grafts, the last of which would grow it after every piece is built. `listInUse` is held while
-    // the list changes (lending its spare blocks to a part changes its pool too).
+    // `listInUse` is held while the list changes (lending its spare blocks to a part changes its pool too,
+    // and reserving its index changes the index).
     PartGrafter(KgrDisplayList& list, std::mutex& listInUse, const std::vector<Piece>& pieces,
-                const std::vector<std::unique_ptr<KgrDisplayList>>& parts, PieceBoard& board, std::size_t none,
-                std::int64_t entries)
-        : list_(list), listInUse_(listInUse), pieces_(pieces), parts_(parts), board_(board), none_(none), entries_(entries)
+                const std::vector<std::unique_ptr<KgrDisplayList>>& parts, PieceBoard& board, std::size_t none)
+        : list_(list), listInUse_(listInUse), pieces_(pieces), parts_(parts), board_(board), none_(none)
     {
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             if (p == 0 || pieces[p].group != pieces[p - 1].group)
@@ -560,10 +558,6 @@ private:
                 return;
             {
                 const std::lock_guard<std::mutex> lock(listInUse_);
-                if (entries_ > 0) {
-                    list_.ReserveChildren(static_cast<std::size_t>(entries_));
-                    entries_ = 0;
-                }
                 list_.GraftPart(*parts_[g.next], g.key);
             }
             if (g.firstRecordAt == none_)
@@ -578,7 +572,6 @@ private:
     const std::vector<std::unique_ptr<KgrDisplayList>>& parts_;
     PieceBoard& board_;
     const std::size_t none_;
-    std::int64_t entries_;
     std::vector<GroupGrafts> groups_;
     // Calls of GraftWhatIsBuilt not yet answered by a round of grafts; the caller that raises it from 0
     // grafts until it falls back to 0.
@@ -631,11 +624,17 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         }
         parts[p]->ReserveChildren(static_cast<std::size_t>(std::min(pieces[p].to - pieces[p].from, nets)));
     };
+    // About what the grafts add to the list's index, and room for the largest part besides: a graft makes
+    // room for every entry of its part, also those of the nets the list holds already, and grows the index
+    // twofold where that room is not there, which at the last grafts would be after every piece is built.
     std::int64_t graftedEntries = 0;
+    std::int64_t largestPart = 0;
     for (const KeyGroup& group : groups)
         graftedEntries += std::min(group.primitives, nets);
+    for (const Piece& piece : pieces)
+        largestPart = std::max(largestPart, std::min(piece.to - piece.from, nets));
     PieceBoard board(pieces.size());
-    PartGrafter grafter(list, listInUse, pieces, parts, board, planned.size(), graftedEntries);
+    PartGrafter grafter(list, listInUse, pieces, parts, board, planned.size());
     const std::vector<SegmentAt> order = TellingOrder(pieces);
     // A failed piece keeps its exception; the build goes on with the pieces the one-thread build would have
     // converted before the failure, whose errors it would have posted, and leaves out the others.
@@ -659,15 +658,24 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         board.Finish(p);
     };
     try {
+        // The first task makes room in the list's index for what the grafts add, its pages present, while
+        // the other threads build the first pieces: a large board's index is megabytes of fresh memory, and
+        // every graft would wait for the first one to fault them in. The first graft waits for it in turn.
         // The caller's work beside the build is the last task: taken once every piece is taken, by the first
         // thread that has no piece left.
-        const int besideTask = count;
+        const int reserveTask = 0;
+        const int besideTask = count + 1;
         KgrThreadPool::Shared().Run(threads, besideTask + (beside ? 1 : 0), [&](int task, int) {
+            if (task == reserveTask) {
+                const std::lock_guard<std::mutex> lock(listInUse);
+                list.ReserveChildrenPresent(static_cast<std::size_t>(graftedEntries + largestPart));
+                return;
+            }
             if (task == besideTask) {
                 RunBeside(beside);
                 return;
             }
-            build(bySize[static_cast<std::size_t>(task)]);
+            build(bySize[static_cast<std::size_t>(task - 1)]);
             grafter.GraftWhatIsBuilt();
         });
     } catch (...) {
