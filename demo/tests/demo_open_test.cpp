@@ -160,18 +160,35 @@ TEST_F(DemoOpen, PanelWithoutItsBoardSaysSo)
 
 // Regression (issue 34): a panel opened by a path relative to the working folder looked for its board in the
 // panel's folder twice over ("designs/designs/demo_board.pcb") and said the board was missing.
+// From the folder above the panel's ("designs/demo_panel.pnl"), and from two folders below it
+// ("../../demo_panel.pnl"; regression, issue 34: such a path was read as one from the root, and the board
+// refused as lying outside the panel's folder).
 TEST_F(DemoOpen, PanelOpenedByARelativePathFindsItsBoardBesideIt)
 {
     Copy(kDemoBoardFile);
     const fs::path panel = Copy(kDemoPanelFile);
-    const fs::path cwd = fs::current_path();
-    fs::current_path(panel.parent_path().parent_path());
-    const std::string relative = (panel.parent_path().filename() / panel.filename()).string();
-    KhbvPictureView view(64, 64);
-    const int opened = view.Open(relative.c_str());
-    fs::current_path(cwd);
-    EXPECT_EQ(opened, 1) << view.ErrorText();
-    ExpectClosed(panel.string());
+    const fs::path below = panel.parent_path() / "a" / "b";
+    fs::create_directories(below);
+    const struct {
+        fs::path from;
+        fs::path relative;
+    } cases[] = {{panel.parent_path().parent_path(), panel.parent_path().filename() / panel.filename()},
+                 {below, fs::path("..") / ".." / panel.filename()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relative.string());
+        const fs::path cwd = fs::current_path();
+        fs::current_path(c.from);
+        int opened = 0;
+        std::string error;
+        {
+            KhbvPictureView view(64, 64);
+            opened = view.Open(c.relative.string().c_str());
+            error = view.ErrorText();
+        }
+        fs::current_path(cwd);
+        EXPECT_EQ(opened, 1) << error;
+        ExpectClosed(panel.string());
+    }
 }
 
 TEST_F(DemoOpen, SubBoardPathsLeavingThePanelsFolderAreNotOpened)

@@ -110,7 +110,9 @@ void KNetPathName::Parse(const char* text)
     }
 }
 
-// "/./" becomes one separator; "/x/../" drops x; the walk keeps everything else.
+// "/./" becomes one separator; "/x/../" drops x; the walk keeps everything else. A relative path keeps the
+// steps up it cannot drop: "../../x" stays as it is, "a/../../x" becomes "../x". Dropping them would make
+// it a path from the root, another file ("../../x" read as "/x").
 KString KNetPathName::CollapseDots(const KString& s)
 {
     const char* t = s.Text();
@@ -123,8 +125,15 @@ KString KNetPathName::CollapseDots(const KString& s)
         }
         if (isSeparator(t[i]) && i < n - 3 && t[i + 1] == '.' && t[i + 2] == '.' && isSeparator(t[i + 3])) {
             const int cut = lastSeparator(out);
-            out = cut >= 0 ? out.Mid(0, cut) : KString();
-            out.Trim();
+            const KString last = cut >= 0 ? out.Mid(cut + 1, out.Length() - cut - 1) : out;
+            if (last == "..") {
+                out += "/..";   // a step up that nothing before it cancels
+            } else if (cut < 0 && out.Length() > 0) {
+                out = last == "." ? KString("..") : KString(".");   // "./.." is "..", and "a/.." is "."
+            } else {
+                out = cut >= 0 ? out.Mid(0, cut) : KString();   // empty: up from the root stays there
+                out.Trim();
+            }
             i += 3;
             continue;
         }

@@ -46,6 +46,12 @@ TEST(KNetPathName, Forms)
         {"\\\\srv\\proj\\.\\a.pcb", 2, "\\\\srv\\proj\\a.pcb", "", "\\\\srv\\proj\\a.pcb"},
         {"/home/u/./b.pnl", 0, "/home/u/b.pnl", "", host + ":/home/u/b.pnl"},
         {"a.pcb", 0, cwd + "/a.pcb", "", host + ":" + cwd + "/a.pcb"},
+        // Regression (issue 34): a relative path's steps up are kept, not read from the root ("/b.pnl").
+        {"../../d/b.pnl", 0, "../../d/b.pnl", "", host + ":../../d/b.pnl"},
+        {"a/../../d/b.pnl", 0, "../d/b.pnl", "", host + ":../d/b.pnl"},
+        {"./../d/b.pnl", 0, "../d/b.pnl", "", host + ":../d/b.pnl"},
+        {"a/../b.pnl", 0, "./b.pnl", "", host + ":./b.pnl"},
+        {"/../d/b.pnl", 0, "/d/b.pnl", "", host + ":/d/b.pnl"},
     };
     for (const auto& c : cases) {
         KNetPathName name(c.text);
