@@ -128,6 +128,8 @@ KString KNetPathName::CollapseDots(const KString& s)
             const KString last = cut >= 0 ? out.Mid(cut + 1, out.Length() - cut - 1) : out;
             if (last == "..") {
                 out += "/..";   // a step up that nothing before it cancels
+            } else if (cut < 0 && out.Length() > 0 && out.Text()[out.Length() - 1] == ':') {
+                // up from a drive's root ("C:\..\x") stays there
             } else if (cut < 0 && out.Length() > 0) {
                 out = last == "." ? KString("..") : KString(".");   // "./.." is "..", and "a/.." is "."
             } else {

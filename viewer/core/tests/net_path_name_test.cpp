@@ -52,6 +52,7 @@ TEST(KNetPathName, Forms)
         {"./../d/b.pnl", 0, "../d/b.pnl", "", host + ":../d/b.pnl"},
         {"a/../b.pnl", 0, "./b.pnl", "", host + ":./b.pnl"},
         {"/../d/b.pnl", 0, "/d/b.pnl", "", host + ":/d/b.pnl"},
+        {"srv:C:\\..\\d\\b.pnl", 1, "C:\\d\\b.pnl", "C:", "srv:C:\\d\\b.pnl"},
     };
     for (const auto& c : cases) {
         KNetPathName name(c.text);
