@@ -49,6 +49,20 @@ std::unique_ptr<Kg3Region> Traced(const Kg3Region& region, int threshold, int tr
                               coincidentMode ? Kg3CoincidentMode::kTakeReverse : Kg3CoincidentMode::kSkipReverse);
 }
 
+// The union resolved by each trace mode (leftmost, rightmost) and coincident mode (skip, take the reverse):
+// the area it covers and its loop counts, expected[mode][coincident].
+void ExpectEveryTracing(const Kg3Region& region, double area, const ListCounts (&expected)[2][2])
+{
+    for (const int mode : {0, 1}) {
+        for (const int coincident : {0, 1}) {
+            R u(Traced(region, 1, mode, coincident));
+            ASSERT_TRUE(u);
+            EXPECT_NEAR(RegionArea(u.get()), area, 1e-6) << mode << coincident;
+            EXPECT_EQ(CountsOf(u.get()), expected[mode][coincident]) << mode << coincident << "\n" << Describe(u.get());
+        }
+    }
+}
+
 TEST(Kg3Sweep, SharedSideIsKeptAsASlit)
 {
     for (const bool vertical : {true, false}) {
@@ -85,16 +99,8 @@ TEST(Kg3Sweep, SharedArcSideIsKeptAsASlit)
     for (const auto& [a, b] : {std::pair<KgeoPoint, KgeoPoint>{{-100, 0}, {-100, 150}}, {{-100, 150}, {100, 150}}, {{100, 150}, {100, 0}}})
         above->Append(new Kg3Segment(a, b));
     R region = MakeRegion({half, above});
-    // By trace mode (leftmost, rightmost) and coincident mode (skip, take the reverse).
     const ListCounts expected[2][2] = {{{1, 0, 1}, {1, 0, 2}}, {{2, 0, 0}, {1, 0, 0}}};
-    for (const int mode : {0, 1}) {
-        for (const int coincident : {0, 1}) {
-            R u(Traced(*region, 1, mode, coincident));
-            ASSERT_TRUE(u);
-            EXPECT_NEAR(RegionArea(u.get()), 200 * 150, 1e-6) << mode << coincident;
-            EXPECT_EQ(CountsOf(u.get()), expected[mode][coincident]) << mode << coincident << "\n" << Describe(u.get());
-        }
-    }
+    ExpectEveryTracing(*region, 200 * 150, expected);
 }
 
 // An arc piece and a segment with the same ends exchanged are no reverses of each other: a lens (an arc and
@@ -110,16 +116,8 @@ TEST(Kg3Sweep, ArcIsNoReverseOfItsChord)
     for (const auto& [a, b] : {std::pair<KgeoPoint, KgeoPoint>{{0, 0}, {70, 70}}, {{70, 70}, {70, 0}}, {{70, 0}, {0, 0}}})
         triangle->Append(new Kg3Segment(a, b));
     R region = MakeRegion({lens, triangle});
-    // By trace mode (leftmost, rightmost) and coincident mode (skip, take the reverse).
     const ListCounts expected[2][2] = {{{1, 0, 1}, {1, 0, 1}}, {{2, 0, 0}, {1, 0, 0}}};
-    for (const int mode : {0, 1}) {
-        for (const int coincident : {0, 1}) {
-            R u(Traced(*region, 1, mode, coincident));
-            ASSERT_TRUE(u);
-            EXPECT_NEAR(RegionArea(u.get()), RegionArea(region.get()), 1e-6) << mode << coincident;
-            EXPECT_EQ(CountsOf(u.get()), expected[mode][coincident]) << mode << coincident << "\n" << Describe(u.get());
-        }
-    }
+    ExpectEveryTracing(*region, RegionArea(region.get()), expected);
 }
 
 TEST(Kg3Sweep, InwardSlitsAreKept)
