@@ -1,6 +1,8 @@
 // GdiSurface: the pixel store of the raster engine.
 #include "platform/gdi/gdi_surface.h"
 
+#include "platform/gdi/gdi_kept_pixels.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -11,10 +13,11 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Pixel memory of `bytes` bytes, zero-filled. At least a huge page is mapped afresh, aligned to a huge
-// page and advised to be backed by huge pages: the system hands it out zero-filled, so no pixel is written
-// here, and a page that is never drawn on is never touched (*mapped receives the bytes mapped). Less comes
-// from the heap and is cleared (*mapped 0). Null when the system has none to give.
+// Pixel memory of `bytes` bytes, zero-filled. At least a huge page is mapped, aligned to a huge page and
+// advised to be backed by huge pages (*mapped receives the bytes mapped): a mapping of the same size that a
+// dropped surface left (gdi_kept_pixels.h) is cleared; else one is mapped afresh, which the system hands
+// out zero-filled, so no pixel is written here and a page that is never drawn on is never touched. Less
+// comes from the heap and is cleared (*mapped 0). Null when the system has none to give.
 void* AllocatePixels(std::size_t bytes, std::size_t* mapped)
 {
     *mapped = 0;
@@ -25,6 +28,11 @@ void* AllocatePixels(std::size_t bytes, std::size_t* mapped)
         return p;
     }
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    if (void* kept = GdiKeptPixels::Take(rounded)) {
+        std::memset(kept, 0, bytes);
+        *mapped = rounded;
+        return kept;
+    }
     // A huge page more than needed, so that an aligned run of `rounded` bytes lies inside; the rest is
     // given back.
     void* raw = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -48,7 +56,7 @@ void* AllocatePixels(std::size_t bytes, std::size_t* mapped)
 void GdiSurface::FreePixels::operator()(void* p) const
 {
     if (mapped != 0)
-        munmap(p, mapped);
+        GdiKeptPixels::Give(p, mapped);
     else
         std::free(p);
 }
