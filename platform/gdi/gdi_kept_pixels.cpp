@@ -8,6 +8,14 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define GDI_KEPT_HAVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GDI_KEPT_HAVE_ASAN 1
+#endif
+#endif
+
+#ifdef GDI_KEPT_HAVE_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -17,7 +25,7 @@ namespace {
 // still caught, as the unmapped memory would have been.
 void Poison(void* memory, std::size_t bytes)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef GDI_KEPT_HAVE_ASAN
     ASAN_POISON_MEMORY_REGION(memory, bytes);
 #else
     (void)memory;
@@ -27,7 +35,7 @@ void Poison(void* memory, std::size_t bytes)
 
 void Unpoison(void* memory, std::size_t bytes)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef GDI_KEPT_HAVE_ASAN
     ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
 #else
     (void)memory;
@@ -76,15 +84,6 @@ public:
         return oldest;
     }
 
-    std::size_t KeptBytes()
-    {
-        const std::lock_guard<std::mutex> held(lock_);
-        std::size_t bytes = 0;
-        for (std::size_t i = 0; i < count_; ++i)
-            bytes += kept_[i].bytes;
-        return bytes;
-    }
-
 private:
     std::mutex lock_;
     std::array<Kept, GdiKeptPixels::kMostKept> kept_{};
@@ -124,11 +123,6 @@ void Give(void* memory, std::size_t bytes)
         Unpoison(oldest.memory, oldest.bytes);
         munmap(oldest.memory, oldest.bytes);
     }
-}
-
-std::size_t KeptBytes()
-{
-    return TheShelf().KeptBytes();
 }
 
 }  // namespace GdiKeptPixels

@@ -7,8 +7,9 @@
 //
 // A kept mapping's pages are given to the system to take lazily (MADV_FREE): under memory pressure it takes
 // them, and the next write finds fresh zero pages; otherwise they stay with whatever they last held, so a
-// taker clears what it takes. At most kMostKept mappings are kept, none over kLargestKept bytes; a mapping
-// given past that is unmapped. Safe to use from any thread.
+// taker clears what it takes. At most kMostKept mappings are kept, the newest, and none over kLargestKept
+// bytes: a larger one is unmapped when given, and the oldest when one more is given to a full shelf. Safe
+// to use from any thread.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,8 @@ inline constexpr std::size_t kLargestKept = std::size_t{64} << 20;
 
 // A kept mapping of exactly `bytes` (the newest kept), its contents unknown; null when none is kept.
 void* Take(std::size_t bytes);
-// Keeps the mapping [memory, memory + bytes) for a later Take, or unmaps it when it is too large or the
-// shelf is full.
+// Keeps the mapping [memory, memory + bytes) for a later Take, unmapping the oldest kept when the shelf is
+// full; unmaps it at once when it is over kLargestKept.
 void Give(void* memory, std::size_t bytes);
-// The bytes kept now (for tests).
-std::size_t KeptBytes();
 
 }  // namespace GdiKeptPixels

@@ -408,7 +408,8 @@ long MappedKb()
 
 // Surfaces on either side of a huge page's worth of pixels, of both depths: each starts black to its last
 // pixel and holds what is drawn there; and the memory of those mapped for their pixels (from a huge page
-// on), made and dropped again and again, is given back.
+// on), made and dropped again and again, is given back or kept for the next surface of its size, so that
+// no more is mapped.
 TEST(GdiSurfaceTest, LargeSurfacesStartBlackAndGiveTheirMemoryBack)
 {
     const struct {
