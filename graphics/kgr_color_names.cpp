@@ -2,10 +2,11 @@
 #include "graphics/kgr_color_names.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "foundation/k_config.h"
 #include "foundation/kio_replace_file.h"
@@ -62,27 +63,39 @@ bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::strin
 
 namespace {
 
-// Whether two names are the same but for the case of the letters A to Z. Colour names are ASCII, and their
-// answers must not change with the user's locale, which the Qt binding takes from the environment: a
-// locale's folding may turn I into a dotless i (no "WHITE" for "white") or fold bytes of other letters.
-bool SameNameInAnyCase(const char* a, const char* b)
+// A name with the letters A to Z made lower case, up to its first NUL byte (a name holding one ends there, as a
+// C string does). Colour names are ASCII, and their answers must not change with the user's locale, which the
+// Qt binding takes from the environment: a locale's folding may turn I into a dotless i (no "WHITE" for
+// "white") or fold bytes of other letters.
+std::string Folded(const char* name)
 {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (;; ++a, ++b) {
-        if (fold(*a) != fold(*b))
-            return false;
-        if (*a == '\0')
-            return true;
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
+    return folded;
 }
 
-// The colours of the list file last read, in the order of its lines, kept with the file's bytes: a lookup
-// reads the file again, which is cheap, and parses it again only when its bytes differ. A window's colour set
-// asks for dozens of names, each of which would otherwise parse every line of the list.
+// The batches alive on this thread, and whether one of them has read the list that the cache holds now
+// (the cache's generation then).
+thread_local int batches = 0;
+thread_local bool readInBatch = false;
+thread_local std::uint64_t generationRead = 0;
+
+// The colours of the list file last read, by their folded names (the first line of a name wins), kept with
+// the file's bytes: a lookup reads the file again, which is cheap, and parses it again only when its bytes
+// differ. A window's colour set asks for dozens of names, each of which would otherwise parse every line of
+// the list; within a batch the file is read once.
 class RgbListCache {
 public:
     int Lookup(const char* path, const char* name, int* r, int* g, int* b)
     {
+        if (batches > 0 && readInBatch) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (generation_ == generationRead && path == path_)
+                return Find(name, r, g, b);
+        }
         // Only a regular file is read: a pipe would hold the open until some process wrote to it, and a device
         // such as /dev/zero never ends.
         std::string bytes;
@@ -91,29 +104,32 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (path != path_ || bytes != bytes_)
             Parse(path, std::move(bytes));
-        for (const Entry& entry : entries_) {
-            // c_str: a name holding a NUL byte ends there, as a C string does
-            if (SameNameInAnyCase(entry.name.c_str(), name)) {
-                *r = entry.rgb[0] * 257;
-                *g = entry.rgb[1] * 257;
-                *b = entry.rgb[2] * 257;
-                return 1;
-            }
+        if (batches > 0) {
+            readInBatch = true;
+            generationRead = generation_;
         }
-        return 0;
+        return Find(name, r, g, b);
     }
 
 private:
-    struct Entry {
-        std::string name;
-        std::array<int, 3> rgb;   // 8-bit components
-    };
+    // Under the lock.
+    int Find(const char* name, int* r, int* g, int* b) const
+    {
+        const auto found = colours_.find(Folded(name));
+        if (found == colours_.end())
+            return 0;
+        *r = found->second[0] * 257;
+        *g = found->second[1] * 257;
+        *b = found->second[2] * 257;
+        return 1;
+    }
 
     void Parse(const char* path, std::string bytes)
     {
         path_ = path;
         bytes_ = std::move(bytes);
-        entries_.clear();
+        colours_.clear();
+        ++generation_;
         std::string line, lineName;
         int cr = 0, cg = 0, cb = 0;
         for (std::size_t at = 0; at < bytes_.size();) {
@@ -123,17 +139,29 @@ private:
             line.assign(bytes_, at, end - at);
             at = end + 1;
             if (KgrParseRgbLine(line, &cr, &cg, &cb, &lineName))
-                entries_.push_back({lineName, {cr, cg, cb}});
+                colours_.emplace(Folded(lineName.c_str()), std::array<int, 3>{cr, cg, cb});
         }
     }
 
     std::mutex mutex_;
     std::string path_;
     std::string bytes_;
-    std::vector<Entry> entries_;   // the list's colours, first line first
+    std::unordered_map<std::string, std::array<int, 3>> colours_;   // 8-bit components by folded name
+    std::uint64_t generation_ = 0;   // counts the parses
 };
 
 }  // namespace
+
+KgrColorNameBatch::KgrColorNameBatch()
+{
+    ++batches;
+}
+
+KgrColorNameBatch::~KgrColorNameBatch()
+{
+    if (--batches == 0)
+        readInBatch = false;
+}
 
 int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b)
 {

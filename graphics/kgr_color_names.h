@@ -19,6 +19,18 @@ int KgrLookupColorName(const char* name, int* r, int* g, int* b);
 // One line of rgb.rsc: true with the 8-bit components and the name when the line holds a colour.
 bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::string* name);
 
+// While one lives on a thread, the names looked up there read rgb.rsc once, at the first lookup that needs it:
+// a colour set resolves some 150 names, and each would otherwise read the whole file again to see whether it
+// changed (2 ms for a window's colours). A list rewritten while the batch lives is seen by the first lookup
+// after it ends.
+class KgrColorNameBatch {
+public:
+    KgrColorNameBatch();
+    ~KgrColorNameBatch();
+    KgrColorNameBatch(const KgrColorNameBatch&) = delete;
+    KgrColorNameBatch& operator=(const KgrColorNameBatch&) = delete;
+};
+
 // The colour of a name in an rgb.rsc file: 1 and 16-bit components, or 0 (no readable regular file at path,
 // no such name). A FIFO or a device at path is not opened: neither waits for a writer nor reads without end.
 int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b);

@@ -6,6 +6,7 @@
 
 #include "foundation/k_config.h"
 #include "foundation/kio_rsc_file.h"
+#include "graphics/kgr_color_names.h"
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_user_palette.h"
@@ -138,6 +139,7 @@ int KgrColorResource::InstallColors(KgrContext* context)
         return 0;
     table_ = std::move(table);   // after the context took it, so the context never holds a freed table
     table_->SetMode(3);
+    const KgrColorNameBatch batch;
     for (int i = 0; i < n; ++i) {
         if (i < m) {
             table_->SetColorByName(i, main_[static_cast<std::size_t>(i)].colourName.c_str());

@@ -141,6 +141,43 @@ TEST_F(ColourRoot, ARewrittenRgbRscIsReadAgain)
     EXPECT_EQ(KgrLookupColorName("spot", &r, &g, &b), 0);
 }
 
+// Within a batch the list is read once: a list rewritten while the batch lives still answers as it was read,
+// and the first lookup after the batch, in another batch or none, reads it again. Lists of two paths looked up in turn in one batch each
+// answer for their own bytes.
+TEST_F(ColourRoot, ABatchReadsEachListOnce)
+{
+    int r, g, b;
+    const std::string path = Info("rgb.rsc");
+    Write(path, "1 0 0 Spot\n");
+    {
+        const KgrColorNameBatch batch;
+        ASSERT_EQ(KgrLookupColorName("spot", &r, &g, &b), 1);
+        EXPECT_EQ(r, 1 * 257);
+        Write(path, "2 0 0 Spot\n3 0 0 other\n");
+        ASSERT_EQ(KgrLookupColorName("SPOT", &r, &g, &b), 1);
+        EXPECT_EQ(r, 1 * 257) << "the list read at the batch's first lookup";
+        EXPECT_EQ(KgrLookupColorName("other", &r, &g, &b), 0);
+
+        const std::string second = Info("second.rsc");
+        Write(second, "4 0 0 spot\n");
+        for (int turn = 0; turn < 2; ++turn) {
+            ASSERT_EQ(KgrLookupRgbFile(second.c_str(), "spot", &r, &g, &b), 1);
+            EXPECT_EQ(r, 4 * 257) << "turn " << turn;
+            ASSERT_EQ(KgrLookupRgbFile(path.c_str(), "spot", &r, &g, &b), 1);
+            EXPECT_EQ(r, 2 * 257) << "turn " << turn << ": read again after the other list";
+        }
+    }
+    Write(path, "5 0 0 Spot\n");
+    {
+        const KgrColorNameBatch later;
+        ASSERT_EQ(KgrLookupColorName("spot", &r, &g, &b), 1);
+        EXPECT_EQ(r, 5 * 257) << "read again by a later batch";
+    }
+    Write(path, "6 0 0 Spot\n");
+    ASSERT_EQ(KgrLookupColorName("spot", &r, &g, &b), 1);
+    EXPECT_EQ(r, 6 * 257) << "read again outside a batch";
+}
+
 // What a list file answers for its bytes, through the parsed list kept between lookups.
 TEST_F(ColourRoot, RgbRscLinesAnswerAsWritten)
 {
