@@ -124,23 +124,28 @@ private:
         return 1;
     }
 
+    // Built aside and then moved in, so that running out of memory half way leaves the list of before, which
+    // its own bytes still describe: a part-built list kept with the new bytes would lack names until the file
+    // changed again.
     void Parse(const char* path, std::string bytes)
     {
-        path_ = path;
-        bytes_ = std::move(bytes);
-        colours_.clear();
-        ++generation_;
+        std::string newPath(path);
+        std::unordered_map<std::string, std::array<int, 3>> colours;
         std::string line, lineName;
         int cr = 0, cg = 0, cb = 0;
-        for (std::size_t at = 0; at < bytes_.size();) {
-            std::size_t end = bytes_.find('\n', at);
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::size_t end = bytes.find('\n', at);
             if (end == std::string::npos)
-                end = bytes_.size();
-            line.assign(bytes_, at, end - at);
+                end = bytes.size();
+            line.assign(bytes, at, end - at);
             at = end + 1;
             if (KgrParseRgbLine(line, &cr, &cg, &cb, &lineName))
-                colours_.emplace(Folded(lineName.c_str()), std::array<int, 3>{cr, cg, cb});
+                colours.emplace(Folded(lineName.c_str()), std::array<int, 3>{cr, cg, cb});
         }
+        path_ = std::move(newPath);
+        bytes_ = std::move(bytes);
+        colours_ = std::move(colours);
+        ++generation_;
     }
 
     std::mutex mutex_;

@@ -21,8 +21,8 @@ bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::strin
 
 // While one lives on a thread, the names looked up there read rgb.rsc once, at the first lookup that needs it:
 // a colour set resolves some 150 names, and each would otherwise read the whole file again to see whether it
-// changed (2 ms for a window's colours). A list rewritten while the batch lives is seen by the first lookup
-// after it ends.
+// changed (2 ms for a window's colours). Batches nest; a list rewritten while the outermost lives is seen by the
+// first lookup after it ends, or sooner once another thread or a lookup of another list has parsed again.
 class KgrColorNameBatch {
 public:
     KgrColorNameBatch();

@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -142,8 +144,8 @@ TEST_F(ColourRoot, ARewrittenRgbRscIsReadAgain)
 }
 
 // Within a batch the list is read once: a list rewritten while the batch lives still answers as it was read,
-// and the first lookup after the batch, in another batch or none, reads it again. Lists of two paths looked up in turn in one batch each
-// answer for their own bytes.
+// and the first lookup after the batch, in another batch or none, reads it again. Lists of two paths looked up
+// in turn in one batch each answer for their own bytes.
 TEST_F(ColourRoot, ABatchReadsEachListOnce)
 {
     int r, g, b;
@@ -176,6 +178,39 @@ TEST_F(ColourRoot, ABatchReadsEachListOnce)
     Write(path, "6 0 0 Spot\n");
     ASSERT_EQ(KgrLookupColorName("spot", &r, &g, &b), 1);
     EXPECT_EQ(r, 6 * 257) << "read again outside a batch";
+}
+
+// A batch answers only from the list its own thread read: once another thread has parsed the list again, the
+// batch's next lookup reads the file itself, and another thread's batch is no batch here.
+TEST_F(ColourRoot, ABatchAnswersOnlyFromItsOwnThreadsRead)
+{
+    int r, g, b;
+    const std::string path = Info("rgb.rsc");
+    const auto redOnAnotherThread = [&path](bool inBatch) {
+        int red = -1;
+        std::thread([&] {
+            std::optional<KgrColorNameBatch> batch;
+            if (inBatch)
+                batch.emplace();
+            int green, blue;
+            KgrLookupRgbFile(path.c_str(), "spot", &red, &green, &blue);
+        }).join();
+        return red;
+    };
+    Write(path, "1 0 0 spot\n");
+    const KgrColorNameBatch batch;
+    ASSERT_EQ(KgrLookupRgbFile(path.c_str(), "spot", &r, &g, &b), 1);
+    EXPECT_EQ(r, 1 * 257);
+    Write(path, "2 0 0 spot\n");
+    EXPECT_EQ(redOnAnotherThread(true), 2 * 257) << "a batch on another thread reads the file";
+    Write(path, "3 0 0 spot\n");
+    ASSERT_EQ(KgrLookupRgbFile(path.c_str(), "spot", &r, &g, &b), 1);
+    EXPECT_EQ(r, 3 * 257) << "the list another thread parsed is not this batch's read";
+    Write(path, "4 0 0 spot\n");
+    EXPECT_EQ(redOnAnotherThread(false), 4 * 257);
+    Write(path, "5 0 0 spot\n");
+    ASSERT_EQ(KgrLookupRgbFile(path.c_str(), "spot", &r, &g, &b), 1);
+    EXPECT_EQ(r, 5 * 257) << "nor is a list another thread parsed outside a batch";
 }
 
 // What a list file answers for its bytes, through the parsed list kept between lookups.
