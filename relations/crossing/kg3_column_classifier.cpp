@@ -70,51 +70,146 @@ void Kg3ColumnClassifier::Classify(std::vector<Kg3SweepEdge*>* kept)
 // Vertical pieces run between neighbouring column points. For each such gap the winding numbers just left
 // and just right of the column decide (right = left + pieces up - pieces down): across the threshold, one
 // piece running up (left < right) or down is output; equal and next to the set, or beyond every other
-// edge, up and down pieces are a slit and are output together.
+// edge, up and down pieces are a slit and are output together. Only the pieces output become edges; the
+// vertical edges of which no piece is kept go back to the pool.
 void Kg3ColumnClassifier::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
 {
     std::vector<Kg3SweepEdge*>& vertical = line_->column.vertical;
     if (vertical.empty())
         return;
+    // On a column of two points every vertical edge runs between them, whole: one gap, whose pieces come in
+    // the order of the list (a sort of equal ranges by insertion, as std::sort sorts up to 16 items, moves
+    // none).
+    constexpr std::size_t kFewWhole = 16;
+    if (line_->column.hot.Count() <= 2 && vertical.size() <= kFewWhole)
+        ClassifyWholeVerticals(kept);
+    else
+        ClassifyVerticalPieces(kept);
+    vertical.clear();
+}
+
+// What a gap's pieces decide, the gap's winding number left of the column taken from the left order by
+// its middle (the search starting from *below, which it updates).
+Kg3ColumnClassifier::GapVerdict Kg3ColumnClassifier::JudgeGap(std::int32_t low, std::int32_t high, int ups, int downs,
+                                                              std::size_t* below) const
+{
     const int t = line_->threshold;
-    Kg3SortVerticalPieces(&vertical, &line_->column.verticalKeys);
-    const Kg3ColumnPlaces places = line_->Places();
-    const std::size_t n = line_->leftOrder.Size();
+    const double mid = (static_cast<double>(low) + high) / 2;
+    *below = line_->Places().SlotsBelow(mid, *below);
+    const int wl = line_->leftOrder.WindBelow(*below);
+    const int wr = wl + ups - downs;
+    const bool beyondAll = *below == 0 || *below == line_->leftOrder.Size();
+    if (inside(wl, t) != inside(wr, t))
+        return wl < wr ? GapVerdict::kOneUp : GapVerdict::kOneDown;
+    if (t != 0 && ups == downs && ups > 0 && (slitWinding(wl, t) || beyondAll))
+        return GapVerdict::kAll;
+    return GapVerdict::kNone;
+}
+
+void Kg3ColumnClassifier::ClassifyWholeVerticals(std::vector<Kg3SweepEdge*>* kept)
+{
+    std::vector<Kg3SweepEdge*>& vertical = line_->column.vertical;
+    int ups = 0;
+    for (const Kg3SweepEdge* v : vertical)
+        ups += runsUp(*v) ? 1 : 0;
+    const int downs = static_cast<int>(vertical.size()) - ups;
     std::size_t below = Kg3ColumnPlaces::kNoStart;
-    for (std::size_t first = 0; first < vertical.size();) {
+    const GapVerdict verdict = JudgeGap(vertical.front()->Ymin(), vertical.front()->Ymax(), ups, downs, &below);
+    const Kg3SweepEdge* chosen = nullptr;
+    if (verdict == GapVerdict::kOneUp || verdict == GapVerdict::kOneDown) {
+        const auto it = std::find_if(vertical.begin(), vertical.end(),
+                                     [wantUp = verdict == GapVerdict::kOneUp](const Kg3SweepEdge* v) { return runsUp(*v) == wantUp; });
+        chosen = *it;
+    }
+    for (Kg3SweepEdge* v : vertical) {
+        if (verdict == GapVerdict::kAll || v == chosen)
+            kept->push_back(v);
+        else
+            line_->pool->Free(v);
+    }
+}
+
+// The pieces of the vertical edges between neighbouring column points, in the order of Kg3VerticalPiece:
+// each edge's first piece (from its start) in the edge's place, then the further pieces, edge by edge.
+void Kg3ColumnClassifier::CutVerticals()
+{
+    Kg3ColumnWork& column = line_->column;
+    std::vector<Kg3VerticalPiece>& pieces = column.verticalPieces;
+    std::vector<Kg3VerticalPiece>& later = column.laterPieces;
+    pieces.clear();
+    later.clear();
+    for (std::uint32_t i = 0; i < column.vertical.size(); ++i) {
+        const Kg3SweepEdge& v = *column.vertical[i];
+        const bool up = runsUp(v);
+        const std::int32_t lo = v.Ymin(), hi = v.Ymax();
+        const auto [first, end] = column.hot.StrictlyBetween(lo, hi);
+        if (first == end) {
+            pieces.emplace_back(lo, hi, i, up);
+        } else if (up) {
+            pieces.emplace_back(lo, first->y, i, up);
+            for (auto p = first; p + 1 != end; ++p)
+                later.emplace_back(p->y, (p + 1)->y, i, up);
+            later.emplace_back((end - 1)->y, hi, i, up);
+        } else {
+            pieces.emplace_back((end - 1)->y, hi, i, up);
+            for (auto p = end - 1; p != first; --p)
+                later.emplace_back((p - 1)->y, p->y, i, up);
+            later.emplace_back(lo, first->y, i, up);
+        }
+    }
+    pieces.insert(pieces.end(), later.begin(), later.end());
+}
+
+// A kept piece as an edge: its vertical edge itself for the first piece kept of it, else a copy.
+Kg3SweepEdge* Kg3ColumnClassifier::MakePiece(const Kg3VerticalPiece& piece)
+{
+    Kg3ColumnWork& column = line_->column;
+    Kg3SweepEdge* v = column.vertical[piece.vertical];
+    Kg3SweepEdge* e = column.verticalTaken[piece.vertical] ? line_->pool->Copy(*v) : v;
+    column.verticalTaken[piece.vertical] = 1;
+    const KgeoPoint low{line_->x, piece.low}, high{line_->x, piece.high};
+    if (piece.up)
+        e->SetEnds(low, high);
+    else
+        e->SetEnds(high, low);
+    return e;
+}
+
+void Kg3ColumnClassifier::ClassifyVerticalPieces(std::vector<Kg3SweepEdge*>* kept)
+{
+    Kg3ColumnWork& column = line_->column;
+    CutVerticals();
+    std::vector<Kg3VerticalPiece>& pieces = column.verticalPieces;
+    Kg3SortVerticalPieces(&pieces);
+    column.verticalTaken.assign(column.vertical.size(), 0);
+    std::size_t below = Kg3ColumnPlaces::kNoStart;
+    for (std::size_t first = 0; first < pieces.size();) {
         std::size_t end = first;
         int ups = 0;
-        while (end < vertical.size() && vertical[end]->Ymin() == vertical[first]->Ymin()
-               && vertical[end]->Ymax() == vertical[first]->Ymax()) {
-            ups += runsUp(*vertical[end]) ? 1 : 0;
+        while (end < pieces.size() && pieces[end].SameRange(pieces[first])) {
+            ups += pieces[end].up ? 1 : 0;
             ++end;
         }
         const int downs = static_cast<int>(end - first) - ups;
-        const double mid = (static_cast<double>(vertical[first]->Ymin()) + vertical[first]->Ymax()) / 2;
-        below = places.SlotsBelow(mid, below);
-        const int wl = line_->leftOrder.WindBelow(below);
-        const int wr = wl + ups - downs;
-        const bool beyondAll = below == 0 || below == n;
-        Kg3SweepEdge* chosen = nullptr;
-        bool keepAll = false;
-        if (inside(wl, t) != inside(wr, t)) {
-            const bool wantUp = wl < wr;
-            for (std::size_t k = first; k < end && !chosen; ++k) {
-                if (runsUp(*vertical[k]) == wantUp)
-                    chosen = vertical[k];
+        const GapVerdict verdict = JudgeGap(pieces[first].low, pieces[first].high, ups, downs, &below);
+        if (verdict == GapVerdict::kAll) {
+            for (std::size_t k = first; k < end; ++k)
+                kept->push_back(MakePiece(pieces[k]));
+        } else if (verdict != GapVerdict::kNone) {
+            const bool wantUp = verdict == GapVerdict::kOneUp;
+            for (std::size_t k = first; k < end; ++k) {
+                if (pieces[k].up == wantUp) {
+                    kept->push_back(MakePiece(pieces[k]));
+                    break;
+                }
             }
-        } else if (t != 0 && ups == downs && ups > 0 && (slitWinding(wl, t) || beyondAll)) {
-            keepAll = true;
-        }
-        for (std::size_t k = first; k < end; ++k) {
-            if (keepAll || vertical[k] == chosen)
-                kept->push_back(vertical[k]);
-            else
-                line_->pool->Free(vertical[k]);
         }
         first = end;
     }
-    vertical.clear();
+    for (std::size_t i = 0; i < column.vertical.size(); ++i) {
+        if (!column.verticalTaken[i])
+            line_->pool->Free(column.vertical[i]);
+    }
 }
 
 void Kg3ColumnClassifier::WindingRange(int* lo, int* hi)

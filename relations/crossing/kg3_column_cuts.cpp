@@ -335,8 +335,8 @@ bool Kg3ColumnCuts::LinesCutAlone(std::size_t i, std::size_t end) const
     return LinesKeepOrder(first, end - i);
 }
 
-// Every edge starting or ending here has its end on the column at a column point, and a vertical piece
-// both ends: a column of one point (a crossing's own column, mostly) has nothing to cut.
+// Every edge starting or ending here has its end on the column at a column point: a column of one point (a
+// crossing's own column, mostly) has nothing to cut.
 void Kg3ColumnCuts::SplitTouching()
 {
     Kg3ColumnWork& column = line_->column;
@@ -355,11 +355,6 @@ void Kg3ColumnCuts::SplitTouching()
         if (!column.scratch.empty())
             SplitEdge(order.Edge(slot), &column.scratch, slot);
     }
-    // The pieces SplitVertical cuts off run between neighbouring column points (the points are all known by
-    // now): only the pieces there before it are looked at.
-    const std::size_t verticals = column.vertical.size();
-    for (std::size_t i = 0; i < verticals; ++i)
-        SplitVertical(column.vertical[i]);
 }
 
 // Cuts a non-vertical edge at its points on the column. Pieces between two column points are vertical;
@@ -413,33 +408,4 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
         else if (!leftPiece && !rightPiece)
             line_->column.vertical.push_back(piece);
     }
-}
-
-void Kg3ColumnCuts::SplitVertical(Kg3SweepEdge* v)
-{
-    Kg3ColumnWork& column = line_->column;
-    const bool up = v->P.y < v->Q.y;
-    const std::int32_t lo = v->Ymin(), hi = v->Ymax();
-    const auto [first, end] = column.hot.StrictlyBetween(lo, hi);
-    if (first == end)
-        return;
-    std::vector<KgeoPoint>& inner = column.chain;
-    inner.assign(first, end);
-    if (!up)
-        std::reverse(inner.begin(), inner.end());
-    const Kg3SweepEdge original = *v;
-    KgeoPoint from = original.P;
-    for (const KgeoPoint& p : inner) {
-        if (from == original.P) {
-            v->SetEnds(from, p);
-        } else {
-            Kg3SweepEdge* piece = line_->pool->Copy(original);
-            piece->SetEnds(from, p);
-            column.vertical.push_back(piece);
-        }
-        from = p;
-    }
-    Kg3SweepEdge* lastPiece = line_->pool->Copy(original);
-    lastPiece->SetEnds(from, original.Q);
-    column.vertical.push_back(lastPiece);
 }

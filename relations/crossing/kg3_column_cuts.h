@@ -3,7 +3,8 @@
 // collected as the column begins; edges passing through their cells are cut as the column begins and again
 // after each round of crossing tests that found new points (a level line that a vertical piece crosses on
 // its own line, with nothing else at the point, is cut as the round's tests end); last, the edges starting
-// or ending here and the vertical pieces are cut at the points they meet.
+// or ending here are cut at the points they meet. (The vertical edges are cut by the classifier, which
+// makes edges only of the pieces it keeps.)
 //
 // A passing edge that is cut leaves a left piece in its slot of the left order (it ends here) and, itself
 // starting here now, waits to be placed again, unless it keeps its place (CutInPlace below); pieces between
@@ -33,7 +34,7 @@ public:
     // edge is cut with is cut there in place at once, as the round's cuts would cut it, and its point joins
     // the settled column points; the points of the others are added for the round's cuts (SplitPassing).
     void CutLevelCrossings();
-    // The edges starting or ending here and the vertical pieces are cut at the column points they meet.
+    // The edges starting or ending here are cut at the column points they meet.
     void SplitTouching();
 
 private:
@@ -43,7 +44,6 @@ private:
     bool LinesKeepOrder(std::size_t first, std::size_t count) const;
     void CutPassingAt(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
-    void SplitVertical(Kg3SweepEdge* v);
 
     Kg3SweepLine* line_;
 };

@@ -16,6 +16,7 @@
 #include "relations/crossing/kg3_left_order.h"
 #include "relations/crossing/kg3_steep_edges.h"
 #include "relations/crossing/kg3_sweep_edge.h"
+#include "relations/crossing/kg3_vertical_order.h"
 
 // What one column of the sweep works with (cleared as each column ends): the edges placed, starting,
 // ending and changed there, the column points and their cells, and the buffers of the crossing tests and
@@ -31,8 +32,10 @@ struct Kg3ColumnWork {
     std::vector<Kg3SweepEdge*> pending;               // edges starting here, not yet placed
     std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints;   // where an edge ended, and its neighbour
     std::vector<Kg3SweepEdge*> changed;               // edges whose change bit is set
-    std::vector<Kg3SweepEdge*> vertical;              // vertical pieces on the column,
-    std::vector<std::pair<std::uint64_t, Kg3SweepEdge*>> verticalKeys;   // and their sort keys (classifier)
+    std::vector<Kg3SweepEdge*> vertical;              // vertical edges on the column,
+    std::vector<Kg3VerticalPiece> verticalPieces;     // and the classifier's pieces of them between column
+    std::vector<Kg3VerticalPiece> laterPieces;        // points (the edges' further pieces, while it cuts),
+    std::vector<std::uint8_t> verticalTaken;          // per edge: whether a kept piece took the edge itself
     Kg3HotPixels hot;                                 // the column points and their cells
     std::vector<KgeoPoint> scratch;
     std::vector<KgeoPoint> chain;                     // the cut points of one edge or vertical piece

@@ -59,8 +59,8 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
 // there and take their place among the edges starting here by the exact order (an edge may have crossed
 // a neighbour inside the cell unseen, when coincident edges kept the two apart); then new neighbours are
 // tested, which may add crossing points on the column (a level line crossed on its own line alone is cut
-// at once, without a round). Last, the edges starting or ending here and the vertical ones are cut at the
-// column points they meet.
+// at once, without a round). Last, the edges starting or ending here are cut at the column points they
+// meet (the vertical ones are cut as they are classified).
 void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 {
     Kg3ColumnWork& column = line_.column;

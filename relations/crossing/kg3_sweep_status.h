@@ -8,10 +8,10 @@
 //   ProcessColumn  neighbours whose adjacency is new are tested for crossings: a crossing right of the
 //                  column cuts both edges there and queues the right-hand parts; a crossing on the column
 //                  becomes a column point (and the hot pixels are looked at again). Last, edges starting or
-//                  ending here and vertical edges are cut at the column points they meet, so that edges
-//                  meet only at their ends;
-//   Classify       the ending edges and the vertical pieces are kept when they bound the set of the
-//                  threshold's winding numbers (WindingRange instead records the winding numbers met).
+//                  ending here are cut at the column points they meet, so that edges meet only at their ends;
+//   Classify       the ending edges, and the pieces of the vertical edges between column points, are kept
+//                  when they bound the set of the threshold's winding numbers (WindingRange instead records
+//                  the winding numbers met).
 //
 // Each step is its own class working on the sweep line: the cuts of snap rounding are Kg3ColumnCuts (their
 // points come from Kg3HotPixels), the crossing tests Kg3ColumnCrossingTests (the crossings of source pairs

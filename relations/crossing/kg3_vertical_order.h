@@ -1,32 +1,34 @@
-// The order of a column's vertical pieces by their y ranges (Ymin, then Ymax), in which the classifier
-// takes them group by group. Which piece of a group of equal ranges goes out depends on its place in the
-// group, so many pieces, sorted by keys taken once beside them, come out in the very order that sorting
-// the pieces themselves gives: the same sort, asked comparisons with the same answers, makes the same moves.
+// The pieces of a column's vertical edges between neighbouring column points, and their order by y range
+// (Ymin, then Ymax), in which the classifier takes them group by group. A piece is a small record until
+// the classifier keeps it: most pieces of a dense column lie inside the set and never become edges.
+// Which piece of a group of equal ranges goes out depends on its place in the group, so the pieces come
+// in the order that cutting the edges one by one gives (each edge's first piece in the edge's place, its
+// further pieces after all the edges, edge by edge from its start), and the sort, asked comparisons with
+// the same answers as a sort of the cut edges by their ranges, makes the same moves.
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "relations/crossing/kg3_radix_sort.h"
-#include "relations/crossing/kg3_sweep_edge.h"
 
-// Sorts the pieces by (Ymin, Ymax); keyed is working space (its contents are lost).
-inline void Kg3SortVerticalPieces(std::vector<Kg3SweepEdge*>* pieces, std::vector<std::pair<std::uint64_t, Kg3SweepEdge*>>* keyed)
-{
-    constexpr std::size_t kManyPieces = 16;
-    if (pieces->size() <= kManyPieces) {
-        std::sort(pieces->begin(), pieces->end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
-            return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
-        });
-        return;
+struct Kg3VerticalPiece {
+    std::uint64_t key;        // Kg3PointKey(low, high)
+    std::int32_t low, high;   // the piece's y range
+    std::uint32_t vertical;   // the index of its edge among the column's vertical edges
+    bool up;                  // the edge runs up
+
+    Kg3VerticalPiece(std::int32_t lowY, std::int32_t highY, std::uint32_t index, bool runsUp)
+        : key(Kg3PointKey(lowY, highY)), low(lowY), high(highY), vertical(index), up(runsUp)
+    {
     }
-    keyed->clear();
-    for (Kg3SweepEdge* v : *pieces)
-        keyed->emplace_back(Kg3PointKey(v->Ymin(), v->Ymax()), v);
-    std::sort(keyed->begin(), keyed->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed->size(); ++i)
-        (*pieces)[i] = (*keyed)[i].second;
+    bool SameRange(const Kg3VerticalPiece& other) const { return key == other.key; }
+};
+
+// Sorts the pieces by (low, high): the permutation that std::sort gives the cut edges compared by
+// (Ymin, Ymax), groups of equal ranges included.
+inline void Kg3SortVerticalPieces(std::vector<Kg3VerticalPiece>* pieces)
+{
+    std::sort(pieces->begin(), pieces->end(), [](const Kg3VerticalPiece& a, const Kg3VerticalPiece& b) { return a.key < b.key; });
 }

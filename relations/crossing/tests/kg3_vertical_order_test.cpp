@@ -1,14 +1,15 @@
 // The order of a column's vertical pieces: few or many, the permutation is the one that sorting the pieces
-// by (Ymin, Ymax) gives, groups of equal ranges included (their places decide which piece goes out).
+// cut as edges by (Ymin, Ymax) gives, groups of equal ranges included (their places decide which piece goes
+// out).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <random>
-#include <utility>
 #include <vector>
 
+#include "relations/crossing/kg3_sweep_edge.h"
 #include "relations/crossing/kg3_vertical_order.h"
 
 namespace {
@@ -44,9 +45,14 @@ TEST(Kg3VerticalOrder, ManyPiecesComeInTheOrderOfThePieceSort)
             std::sort(expected.begin(), expected.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
                 return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
             });
-            std::vector<std::pair<std::uint64_t, Kg3SweepEdge*>> keyed;
-            Kg3SortVerticalPieces(&pieces, &keyed);
-            EXPECT_EQ(pieces, expected) << s.name << ", " << count << " pieces";
+            std::vector<Kg3VerticalPiece> records;
+            for (std::uint32_t i = 0; i < pieces.size(); ++i)
+                records.emplace_back(pieces[i]->Ymin(), pieces[i]->Ymax(), i, pieces[i]->P.y < pieces[i]->Q.y);
+            Kg3SortVerticalPieces(&records);
+            std::vector<Kg3SweepEdge*> sorted;
+            for (const Kg3VerticalPiece& r : records)
+                sorted.push_back(pieces[r.vertical]);
+            EXPECT_EQ(sorted, expected) << s.name << ", " << count << " pieces";
         }
     }
 }
