@@ -141,11 +141,11 @@ void Kg3ColumnCrossingTests::TestVerticals()
     // column's strip: within its band (stripBand). Pairs whose band misses the vertical are not tested.
     // An arc's band is the whole column: the pairs with an arc are all tested, and the walk below asks
     // the bands alone, without reading their edges.
+    // A band is taken from the source curve alone, so it is taken only when a sloped edge first needs it
+    // (a level one meets no vertical piece inside it); until then it is empty (low above high).
     constexpr double kWhole = std::numeric_limits<double>::infinity();
-    for (std::size_t k = column.startBands.size(); k < column.starting.size(); ++k) {
-        Kg3SweepEdge* e = column.starting[k];
-        column.startBands.push_back(e->IsArc() ? Kg3ColumnWork::EdgeBand{-kWhole, kWhole, e} : stripBand(e, x - 0.5, x + 0.5));
-    }
+    for (std::size_t k = column.startBands.size(); k < column.starting.size(); ++k)
+        column.startBands.push_back({kWhole, -kWhole, column.starting[k]});
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
@@ -161,8 +161,13 @@ void Kg3ColumnCrossingTests::TestVerticals()
     }
     column.slopedBands.clear();
     for (std::size_t k = 0; k < column.startBands.size(); ++k) {
-        if (!column.startBands[k].edge->IsLevel())
-            column.slopedBands.push_back(k);
+        Kg3ColumnWork::EdgeBand& band = column.startBands[k];
+        Kg3SweepEdge* e = band.edge;
+        if (e->IsLevel())
+            continue;
+        if (band.low > band.high)
+            band = e->IsArc() ? Kg3ColumnWork::EdgeBand{-kWhole, kWhole, e} : stripBand(e, x - 0.5, x + 0.5);
+        column.slopedBands.push_back(k);
     }
     // Many new vertical pieces against many sloped bands: the bands of segments are sorted by their low
     // ends and each segment piece looks up the ones that meet it (the pairs are the same; their order does
