@@ -26,13 +26,20 @@ const Kg3Curve& shapeOf(const Kg3Curve* made, const KgeoPoint& start, const Kgeo
 }
 
 // The direction class of an edge's output curve at its start P: an axis-parallel segment, most of the
-// boundary of grid-aligned input, has the class of its direction alone (that of the octant it lies on).
+// boundary of grid-aligned input, has the class of its direction alone (that of the octant it lies on),
+// and so has a diagonal one (slope exactly +-1), whose line passes through the half points its class is
+// told by: 2 up and right, 4 up and left, 6 down and left, 0 down and right.
 int directionClass(const Kg3SweepEdge& e, const Kg3Curve* made, Kg3Segment* scratch)
 {
-    if (!made && e.P.y == e.Q.y && e.P.x != e.Q.x)
-        return e.P.x < e.Q.x ? 1 : 5;
-    if (!made && e.P.x == e.Q.x && e.P.y != e.Q.y)
-        return e.P.y < e.Q.y ? 3 : 7;
+    if (!made) {
+        const std::int64_t dx = std::int64_t{e.Q.x} - e.P.x, dy = std::int64_t{e.Q.y} - e.P.y;
+        if (dy == 0 && dx != 0)
+            return dx > 0 ? 1 : 5;
+        if (dx == 0 && dy != 0)
+            return dy > 0 ? 3 : 7;
+        if (dx != 0 && (dx == dy || dx == -dy))
+            return dx > 0 ? (dy > 0 ? 2 : 0) : (dy > 0 ? 4 : 6);
+    }
     return Kg3CurveClass(e.P.x, e.P.y, shapeOf(made, e.P, e.Q, scratch));
 }
 

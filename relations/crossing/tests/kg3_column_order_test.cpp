@@ -19,16 +19,22 @@ struct SegmentClassCase {
     int directionClass;
 };
 
-TEST(Kg3ColumnOrder, SegmentClassesFromTheOrigin)
+// The class of a segment at its start depends on its direction alone (the loop collector gives axis-parallel
+// and diagonal pieces theirs without asking): the same from the origin and from a start far off it.
+TEST(Kg3ColumnOrder, SegmentClassesFromTheirStart)
 {
     const SegmentClassCase cases[] = {
         {{10, 0}, 1},  {{10, 3}, 1},   {{10, 10}, 2}, {{3, 10}, 3},   {{0, 10}, 3},    {{-3, 10}, 3},
         {{-10, 10}, 4}, {{-10, 3}, 5}, {{-10, 0}, 5}, {{-10, -3}, 5}, {{-10, -10}, 6}, {{-3, -10}, 7},
         {{0, -10}, 7}, {{3, -10}, 7},  {{10, -10}, 0}, {{10, -3}, 1},
     };
-    for (const SegmentClassCase& c : cases) {
-        const Kg3Segment s({0, 0}, c.to);
-        EXPECT_EQ(Kg3SegmentClass(0, 0, s), c.directionClass) << c.to.x << "," << c.to.y;
+    const KgeoPoint starts[] = {{0, 0}, {-2147483000, 2147483000}, {123457, -98765}};
+    for (const KgeoPoint& from : starts) {
+        for (const SegmentClassCase& c : cases) {
+            const Kg3Segment s(from, {from.x + c.to.x, from.y + c.to.y});
+            EXPECT_EQ(Kg3SegmentClass(from.x, from.y, s), c.directionClass)
+                << "from " << from.x << "," << from.y << " by " << c.to.x << "," << c.to.y;
+        }
     }
 }
 
