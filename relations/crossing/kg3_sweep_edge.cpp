@@ -8,6 +8,7 @@
 
 #include "foundation/kgeo_round.h"
 #include "relations/crossing/kg3_column_order.h"
+#include "relations/crossing/kg3_exact.h"
 
 // The y of a source curve at abscissa x (clamped to the curve's x range), as a double.
 double Kg3CurveYAt(const Kg3Curve& c, double x)
@@ -190,9 +191,17 @@ int Kg3CoincidentEdgeOrder(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int thr
     return above(nRunsLeft ? n.Sign() == 0 : n.Sign() == 1);
 }
 
+// Two segments on one line (not vertical) meet the probe at one point and never turn apart: the exact
+// comparison answers 0 for them, as here without it (coincident tracks of grid-aligned input ask it).
 int Kg3CompareEdgeCurves(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x)
 {
     if (a.HasHorizontalSource() && b.HasHorizontalSource())
         return a.lineY < b.lineY ? -1 : a.lineY > b.lineY ? 1 : 0;
+    if (!a.IsArc() && !b.IsArc() && a.xLow < a.xHigh && b.xLow < b.xHigh) {
+        const Kg3Curve& s = *a.curve;
+        const Kg3Curve& t = *b.curve;
+        if (Kg3Cross(s.start, s.end, t.start) == 0 && Kg3Cross(s.start, s.end, t.end) == 0)
+            return 0;
+    }
     return Kg3CompareCurvesAtColumn(x, *a.curve, *b.curve);
 }

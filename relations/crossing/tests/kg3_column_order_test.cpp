@@ -164,6 +164,9 @@ TEST(Kg3ColumnOrder, EdgeCurvesKeepTheExactOrder)
     const Kg3Segment sources[] = {
         {{-10, 5}, {10, 5}}, {{10, 5}, {-10, 5}}, {{-20, 5}, {30, 5}}, {{-10, 6}, {10, 6}}, {{10, 4}, {-10, 4}},
         {{-10, 0}, {10, 10}}, {{-10, 10}, {10, 0}}, {{-10, 4}, {10, 6}}, {{0, -5}, {0, 20}},
+        // sloped ones on one line (either way, of other lengths), and one beside that line
+        {{10, 10}, {-10, 0}}, {{-30, -5}, {30, 25}}, {{-10, 1}, {10, 11}},
+        {{-10, -10}, {10, 10}}, {{20, 20}, {-5, -5}}, {{-7, 3}, {9, -13}}, {{9, -13}, {-7, 3}},
     };
     Kg3SweepEdge edges[std::size(sources)];
     for (std::size_t i = 0; i < std::size(sources); ++i)
