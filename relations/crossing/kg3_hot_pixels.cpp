@@ -85,7 +85,7 @@ void Kg3HotPixels::Settle()
 {
     if (settledPoints_ == points_.size())
         return;   // nothing came: the points are sorted and unique
-    std::sort(points_.begin(), points_.end(), byY);
+    Kg3SortSmall(points_.begin(), points_.end(), byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     settledPoints_ = points_.size();
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "relations/crossing/kg3_sort_unless_sorted.h"
+
 // The slots are moved in place: between two changes (a slot that ends, a run placed above a slot) the
 // surviving slots move as one block by the count of slots added and removed below them, and their winding
 // numbers change by the contributions added and removed below them. The base of the slots moves too
@@ -14,7 +16,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
 {
     if (ending.empty() && runs->empty())
         return;
-    std::sort(runs->begin(), runs->end(), [](const Run& a, const Run& b) { return a.first < b.first; });
+    Kg3SortSmall(runs->begin(), runs->end(), [](const Run& a, const Run& b) { return a.first < b.first; });
     // The blocks of survivors and the places of the new edges, in slot order.
     blocks_.clear();
     placed_.clear();

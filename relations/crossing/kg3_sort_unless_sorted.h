@@ -6,20 +6,44 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
+
+// std::sort for the arrays of a column, most of them a few items: up to 16 items std::sort runs a plain
+// insertion sort (stable, as this one is) after a set-up that costs as much as sorting a handful, so the
+// items end in the same order here, without the set-up; more go to std::sort itself.
+template <class It, class Less>
+void Kg3SortSmall(It first, It last, Less less)
+{
+    constexpr std::ptrdiff_t kInsertionItems = 16;   // std::sort's own threshold
+    if (last - first > kInsertionItems) {
+        std::sort(first, last, less);
+        return;
+    }
+    if (first == last)
+        return;
+    for (It i = first + 1; i != last; ++i) {
+        auto value = std::move(*i);
+        It j = i;
+        for (; j != first && less(value, *(j - 1)); --j)
+            *j = std::move(*(j - 1));
+        *j = std::move(value);
+    }
+}
 
 template <class It, class Less>
 void Kg3SortUnlessSorted(It first, It last, Less less)
 {
     if (!std::is_sorted(first, last, less))
-        std::sort(first, last, less);
+        Kg3SortSmall(first, last, less);
 }
 
 template <class It>
 void Kg3SortUnlessSorted(It first, It last)
 {
     if (!std::is_sorted(first, last))
-        std::sort(first, last);
+        Kg3SortSmall(first, last, std::less<>());
 }
 
 // Slots that come as a few ascending runs (a column's edges end in slot order in each of its rounds) are

@@ -34,7 +34,7 @@ void sortStablyByLeftY(std::vector<Kg3SweepEdge*>* edges)
 void Kg3SweepLine::PlacePending()
 {
     sortStablyByLeftY(&column.pending);
-    std::sort(column.endHints.begin(), column.endHints.end(),
+    Kg3SortSmall(column.endHints.begin(), column.endHints.end(),
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     const Kg3ColumnPlaces places = Places();
     Kg3SweepEdge* hint = nullptr;

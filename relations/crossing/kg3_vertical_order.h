@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "relations/crossing/kg3_radix_sort.h"
+#include "relations/crossing/kg3_sort_unless_sorted.h"
 
 struct Kg3VerticalPiece {
     std::uint64_t key;        // Kg3PointKey(low, high)
@@ -27,8 +28,8 @@ struct Kg3VerticalPiece {
 };
 
 // Sorts the pieces by (low, high): the permutation that std::sort gives the cut edges compared by
-// (Ymin, Ymax), groups of equal ranges included.
+// (Ymin, Ymax), groups of equal ranges included (Kg3SortSmall makes std::sort's moves).
 inline void Kg3SortVerticalPieces(std::vector<Kg3VerticalPiece>* pieces)
 {
-    std::sort(pieces->begin(), pieces->end(), [](const Kg3VerticalPiece& a, const Kg3VerticalPiece& b) { return a.key < b.key; });
+    Kg3SortSmall(pieces->begin(), pieces->end(), [](const Kg3VerticalPiece& a, const Kg3VerticalPiece& b) { return a.key < b.key; });
 }
