@@ -194,17 +194,23 @@ void Kg3ColumnClassifier::ClassifyVerticalPieces(std::vector<Kg3SweepEdge*>* kep
         const GapVerdict verdict = JudgeGap(pieces[first].low, pieces[first].high, ups, downs, &below);
         if (verdict == GapVerdict::kAll) {
             for (std::size_t k = first; k < end; ++k)
-                kept->push_back(MakePiece(pieces[k]));
+                pieces[k].kept = true;
         } else if (verdict != GapVerdict::kNone) {
             const bool wantUp = verdict == GapVerdict::kOneUp;
             for (std::size_t k = first; k < end; ++k) {
                 if (pieces[k].up == wantUp) {
-                    kept->push_back(MakePiece(pieces[k]));
+                    pieces[k].kept = true;
                     break;
                 }
             }
         }
         first = end;
+    }
+    // The kept pieces become edges only once every gap is judged: their copies take records of the pool
+    // that may be those of the ending edges freed above, whose slots the searches of the gaps still ask.
+    for (const Kg3VerticalPiece& piece : pieces) {
+        if (piece.kept)
+            kept->push_back(MakePiece(piece));
     }
     for (std::size_t i = 0; i < column.vertical.size(); ++i) {
         if (!column.verticalTaken[i])

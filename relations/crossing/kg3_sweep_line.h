@@ -38,7 +38,7 @@ struct Kg3ColumnWork {
     std::vector<std::uint8_t> verticalTaken;          // per edge: whether a kept piece took the edge itself
     Kg3HotPixels hot;                                 // the column points and their cells
     std::vector<KgeoPoint> scratch;
-    std::vector<KgeoPoint> chain;                     // the cut points of one edge or vertical piece
+    std::vector<KgeoPoint> chain;                     // the cut points of one edge
     std::vector<Kg3SweepEdge*> kept;                  // the boundary edges of the column
     std::vector<EdgeBand> bands;                      // the changed edges by band (crossing tests),
     std::vector<EdgeBand> endingBands;                // and the sloped ending edges by band

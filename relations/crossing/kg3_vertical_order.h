@@ -7,7 +7,6 @@
 // the same answers as a sort of the cut edges by their ranges, makes the same moves.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +18,7 @@ struct Kg3VerticalPiece {
     std::int32_t low, high;   // the piece's y range
     std::uint32_t vertical;   // the index of its edge among the column's vertical edges
     bool up;                  // the edge runs up
+    bool kept = false;        // the classifier keeps it
 
     Kg3VerticalPiece(std::int32_t lowY, std::int32_t highY, std::uint32_t index, bool runsUp)
         : key(Kg3PointKey(lowY, highY)), low(lowY), high(highY), vertical(index), up(runsUp)
