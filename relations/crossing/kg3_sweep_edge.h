@@ -147,11 +147,15 @@ static_assert(sizeof(Kg3SweepEdge) == 2 * 64, "an edge takes two cache lines");
 // candidates for the exact tests and to place edges between column points.
 double Kg3CurveYAt(const Kg3Curve& c, double x);
 
-// Inline: the searches of the sweep's column ask it at every step.
+// Inline: the searches of the sweep's column ask it at every step. A horizontal source, most edges of
+// grid-aligned input, lies at its line's y everywhere (what the line's formula gives with slope 0).
 double Kg3SweepEdge::YAt(double x) const
 {
-    if (IsArc())
+    if (flags & (kArc | kHorizontalSource)) {
+        if (HasHorizontalSource())
+            return lineY;
         return Kg3CurveYAt(*curve, x);
+    }
     x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
     return lineY + (x - lineX) * slope;
 }
