@@ -46,21 +46,52 @@ void KgrChildIndex::Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDi
 {
     if (2 * (used_ + 1) > slotCount_)
         Grow();
-    std::size_t i = Home(parent, key);
-    while (slots_[i].parent != nullptr)
-        i = After(i);
-    slots_[i] = Slot{parent, key, child};
-    ++used_;
+    Place(Slot{parent, key, child}, Home(parent, key));
 }
 
 void KgrChildIndex::InsertAll(const KgrChildIndex& other)
 {
     Reserve(used_ + other.used_);
-    for (std::size_t i = 0; i < other.slotCount_; ++i) {
-        const Slot& s = other.slots_[i];
-        if (s.parent != nullptr)
-            Insert(s.parent, s.key, s.child);
+    InsertSlots(other.slots_.get(), other.slotCount_);
+}
+
+// Each entry's home slot is fetched as it enters a window of the next kWindow entries and the entry is
+// placed as it leaves, so that the cache misses of a window's entries overlap: the entries of a large
+// table land in random slots of this one, a miss each. They are placed in the order of `from`, as one
+// Insert after another would place them, so the table comes out slot for slot the same.
+void KgrChildIndex::InsertSlots(const Slot* from, std::size_t count)
+{
+    // Enough misses under way to keep the memory busy, few enough that a window's slots stay cached.
+    constexpr std::size_t kWindow = 16;
+    struct Pending {
+        Slot slot;
+        std::size_t home;
+    };
+    Pending window[kWindow];
+    std::size_t entered = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (from[i].parent == nullptr)
+            continue;
+        Pending& p = window[entered % kWindow];
+        if (entered >= kWindow)
+            Place(p.slot, p.home);
+        p = Pending{from[i], Home(from[i].parent, from[i].key)};
+        __builtin_prefetch(&slots_[p.home], 1);
+        ++entered;
     }
+    for (std::size_t left = std::min(entered, kWindow); left > 0; --left) {
+        const Pending& p = window[(entered - left) % kWindow];
+        Place(p.slot, p.home);
+    }
+}
+
+void KgrChildIndex::Place(const Slot& slot, std::size_t home)
+{
+    std::size_t i = home;
+    while (slots_[i].parent != nullptr)
+        i = After(i);
+    slots_[i] = slot;
+    ++used_;
 }
 
 void KgrChildIndex::Erase(const KgrDisplayNode* parent, std::int32_t key)
@@ -94,8 +125,16 @@ void KgrChildIndex::MakePresent()
     const auto start = reinterpret_cast<std::uintptr_t>(slots_.get());
     const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
     const std::uintptr_t end = (start + slotCount_ * sizeof(Slot)) & ~(kPage - 1);
-    if (slots_ != nullptr && first < end)
-        KMakePresent(reinterpret_cast<void*>(first), end - first);
+    if (slots_ == nullptr || first >= end)
+        return;
+    KMakePresent(reinterpret_cast<void*>(first), end - first);
+    // Where the machine is virtual and its host backs the guest's memory only as it is used, a page the
+    // system has made present still costs a fault of the host at its first access, several microseconds:
+    // tens of milliseconds for the table of a large board, which the first inserts would pay. Each page is
+    // written here once with the byte it holds, so that this thread pays them.
+    auto* bytes = reinterpret_cast<volatile unsigned char*>(first);
+    for (std::uintptr_t at = 0; at < end - first; at += kPage)
+        bytes[at] = bytes[at];
 }
 
 void KgrChildIndex::Grow()
@@ -119,9 +158,5 @@ void KgrChildIndex::Rehash(std::size_t slots)
     const std::size_t oldCount = slotCount_;
     slotCount_ = slots;
     used_ = 0;
-    for (std::size_t i = 0; i < oldCount; ++i) {
-        const Slot& s = old[i];
-        if (s.parent != nullptr)
-            Insert(s.parent, s.key, s.child);
-    }
+    InsertSlots(old.get(), oldCount);
 }

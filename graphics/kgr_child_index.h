@@ -36,9 +36,10 @@ public:
     // do not rehash each time.
     void Reserve(std::size_t count);
     std::size_t Size() const { return used_; }
-    // Has the system make the table's whole pages present now, changing nothing in them: a large table
-    // taken fresh would otherwise fault in page by page under the inserts that fill it, on the thread
-    // that inserts. Nothing happens where the system cannot do it in one call.
+    // Has the system make the table's whole pages present now, then touches each of them once, changing
+    // nothing in them: a large table taken fresh would otherwise fault in page by page under the inserts
+    // that fill it, on the thread that inserts. Where the system cannot do it in one call, the touches
+    // alone fault them in.
     void MakePresent();
 
 private:
@@ -56,6 +57,10 @@ private:
     std::size_t After(std::size_t i) const { return i + 1 == slotCount_ ? 0 : i + 1; }
     void Grow();
     void Rehash(std::size_t slots);
+    // Adds the entries among `count` slots of another table, with room for them all already made.
+    void InsertSlots(const Slot* from, std::size_t count);
+    // Puts the entry in the first empty slot of the probe run from `home`, its home slot.
+    void Place(const Slot& slot, std::size_t home);
 
     // Taken zeroed from the system (an empty slot is all zero bits): a fresh table is not written twice, once
     // to clear it and once as it fills.

@@ -1035,6 +1035,60 @@ TEST(KgrChildIndex, RemovalsKeepRunsThatWrapPastTheEnd)
     }
 }
 
+// InsertAll, and the growth of a table, place entries a window of them at a time: counts below, at and past
+// the window, into an empty index or one that holds entries, with room made ahead or made by InsertAll
+// itself (which then moves the held entries the same way). Every entry is found, and removals afterwards,
+// which shift back the later entries of a run, find the runs placed whole.
+TEST(KgrChildIndex, TakesAnotherIndexWholeAndKeepsItsRunsForRemovals)
+{
+    struct Case {
+        std::size_t held, taken;
+        bool roomAhead;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{0, 5, false}, Case{3, 15, true}, Case{0, 16, true}, Case{10, 17, false},
+                         Case{40, 300, true}, Case{200, 1000, false}}) {
+        SCOPED_TRACE(testing::Message() << c.held << " held, " << c.taken << " taken, room ahead " << c.roomAhead);
+        KgrDisplayNode parents[4]{};
+        KgrDisplayNode children[16]{};
+        std::map<std::pair<const KgrDisplayNode*, std::int32_t>, KgrDisplayNode*> oracle;
+        std::mt19937 random(static_cast<unsigned>(c.held * 31 + c.taken));
+        auto fill = [&](KgrChildIndex& index, std::size_t count) {
+            while (count > 0) {
+                const auto pair = std::make_pair(&parents[random() % 4], static_cast<std::int32_t>(random() % 4000) - 2000);
+                if (oracle.count(pair) != 0)
+                    continue;
+                KgrDisplayNode* child = &children[random() % 16];
+                index.Insert(pair.first, pair.second, child);
+                oracle[pair] = child;
+                --count;
+            }
+        };
+        auto expectAsOracle = [&](const KgrChildIndex& index) {
+            ASSERT_EQ(index.Size(), oracle.size());
+            for (const auto& [pair, child] : oracle)
+                ASSERT_EQ(index.Find(pair.first, pair.second), child) << pair.second;
+            for (std::int32_t key = 2000; key < 2100; ++key)
+                ASSERT_EQ(index.Find(&parents[key % 4], key), nullptr) << key;
+        };
+        KgrChildIndex index, other;
+        fill(index, c.held);
+        fill(other, c.taken);
+        if (c.roomAhead)
+            index.Reserve(c.held + c.taken);
+        index.InsertAll(other);
+        expectAsOracle(index);
+        for (auto it = oracle.begin(); it != oracle.end();) {
+            if (random() % 2 == 0) {
+                index.Erase(it->first.first, it->first.second);
+                it = oracle.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        expectAsOracle(index);
+    }
+}
+
 TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
 {
     KgrTestWindow t(40, 40, 0);
