@@ -204,6 +204,58 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedOneByOneEqualOneList)
     EXPECT_EQ(joined_.Pool().BlockCount(), 1);
 }
 
+// A key the list holds, grafted from parts with many nodes below it: second keys the list holds (whose
+// leaves get the part's records after their own) mixed with new ones, which join the ends of the same
+// bucket chains, some of them after a node an earlier part brought, and a third part of a few nodes. The
+// second level has few buckets (long chains, most nodes found through the index) or many.
+TEST(KgrDisplayGraft, ManyChildrenOfAHeldKeyGraftedInPartsEqualOneList)
+{
+    for (const int secondLevelBuckets : {2, 17}) {
+        SCOPED_TRACE(secondLevelBuckets);
+        ContextOf1000 context;
+        const int buckets[3] = {3, secondLevelBuckets, 2};
+        KgrDisplayList whole(&context, 3, buckets);
+        KgrDisplayList joined(&context, 3, buckets);
+        RandomInsertions insertion(11);
+        auto under = [&](int key2) {
+            Insertion i = insertion(5);
+            i.key2 = key2;
+            return i;
+        };
+        for (int key2 = 0; key2 <= 40; key2 += 2) {
+            const Insertion i = under(key2);
+            Insert(whole, i);
+            Insert(joined, i);
+        }
+        std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(3);
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const int records = p < 2 ? 300 : 5;
+            for (int n = 0; n < records; ++n) {
+                const Insertion i = under(static_cast<int>(insertion.random() % 101) - 30);
+                Insert(whole, i);
+                Insert(*parts[p], i);
+            }
+        }
+        for (auto& part : parts)
+            joined.GraftPart(*part, 5);
+        joined.FinishGrafts(parts);
+        EXPECT_EQ(Replayed(joined), Replayed(whole));
+        for (int key2 = -31; key2 <= 71; ++key2) {
+            for (int key3 = 1; key3 <= 3; ++key3)
+                ASSERT_EQ(joined.FindNode3(5, key2, key3) != nullptr, whole.FindNode3(5, key2, key3) != nullptr) << key2 << ' ' << key3;
+        }
+        for (const int key2 : {0, -30, 7, 40, 41}) {
+            EXPECT_EQ(joined.RemoveKey2(5, key2), whole.RemoveKey2(5, key2)) << key2;
+        }
+        for (int n = 0; n < 200; ++n) {
+            const Insertion i = under(static_cast<int>(insertion.random() % 121) - 40);
+            Insert(whole, i);
+            Insert(joined, i);
+        }
+        EXPECT_EQ(Replayed(joined), Replayed(whole));
+    }
+}
+
 // Built through parts, emptied and built again, as the viewer rebuilds its lists: each build takes the
 // blocks the one before left spare, and the list's memory does not grow from build to build.
 TEST_F(KgrDisplayGraftTest, RebuildingThroughPartsReusesTheBlocksItFreed)
