@@ -87,13 +87,16 @@ KgrDisplayPool::Block* KgrDisplayPool::FreshBlock(std::size_t capacity)
     const std::size_t bytes = small ? record + capacity : RoundUp(record + capacity, kReserve);
     if (RefusedByTestHook(this))
         return nullptr;
-    // An ordinary block that an emptied pool left is present already: no page of it faults again.
-    void* memory = bytes == kReserve ? KRecycledBlocks::Take() : nullptr;
-    if (memory == nullptr) {
-        if (posix_memalign(&memory, kReserve, bytes) != 0)
-            return nullptr;
-        madvise(memory, bytes, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
-    }
+    // An ordinary block that an emptied pool left is present already: no page of it faults again. So a
+    // pool's first block is one of those where the shelf keeps one: small it would be fresh memory again,
+    // and given back to the system when the pool goes. (A request a little larger than an ordinary block
+    // may fit in the reserved size too: its block keeps the capacity asked for.)
+    void* memory = bytes == kReserve || small ? KRecycledBlocks::Take() : nullptr;
+    if (memory != nullptr)
+        return new (memory) Block{small ? kBlockBytes : capacity};
+    if (posix_memalign(&memory, kReserve, bytes) != 0)
+        return nullptr;
+    madvise(memory, bytes, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
     return new (memory) Block{capacity};
 }
 

@@ -12,7 +12,9 @@
 // writes tens of megabytes of fresh memory, and a fault per 4 KiB page cost more than the building itself.
 // A huge page is cleared whole at its first touch, though, however little is written into it: a pool that
 // holds nothing (a new list, each part of a list built on threads) starts in a small block of 4 KiB pages,
-// which costs only the pages written, and takes ordinary blocks once that one is full.
+// which costs only the pages written, and takes ordinary blocks once that one is full; unless the process's
+// shelf keeps an ordinary block that a pool gone before left (k_recycled_blocks.h): present already, it
+// costs nothing to write, and the pool starts there.
 #pragma once
 
 #include <cstddef>

@@ -22,11 +22,11 @@
 
 namespace {
 
-// The root's bucket array does not fit beside the root in a pool's small first block: the list's
-// constructor takes a block of its own for it. A full array of a first-level node nearly fills a block:
-// none that holds anything else has room for it.
-constexpr int kRootBuckets = 70000;
-constexpr int kNodeBuckets = 250000;
+// The root's bucket array is larger than an ordinary block: the list's constructor takes a block of its own
+// for it, whatever the block the root is made in. So is a full array of a first-level node: no block that
+// holds anything else has room for it.
+constexpr int kRootBuckets = 300000;
+constexpr int kNodeBuckets = 300000;
 constexpr int kBuckets[2] = {kRootBuckets, kNodeBuckets};
 
 struct HookReset {
@@ -42,7 +42,7 @@ struct Record {
 std::unique_ptr<KgrDisplayList> MakeList(bool rootBucketsMissing)
 {
     if (rootBucketsMissing)
-        KgrDisplayPool::FailFreshBlocksAfter(1);   // the root's node, in the small first block, and no more
+        KgrDisplayPool::FailFreshBlocksAfter(1);   // the root's node, in the first block, and no more
     auto list = std::make_unique<KgrDisplayList>(nullptr, 2, kBuckets);
     KgrDisplayPool::FailFreshBlocksAfter(-1);
     return list;

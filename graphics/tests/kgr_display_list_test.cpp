@@ -3,6 +3,7 @@
 // tests that writes a fixed primitive stream.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include <iterator>
@@ -822,6 +823,8 @@ TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
 TEST(KgrDisplayPool, StartsSmallAndGrowsIntoOrdinaryBlocks)
 {
     constexpr std::size_t kSmall = KgrDisplayPool::kFirstBlockBytes;
+    while (void* block = KRecycledBlocks::Take())   // what earlier tests in this process left
+        std::free(block);
     KgrDisplayPool pool;
     auto* first = static_cast<char*>(pool.Alloc(kSmall - 8));
     auto* last = static_cast<char*>(pool.Alloc(8));
@@ -855,6 +858,39 @@ TEST(KgrDisplayPool, StartsSmallAndGrowsIntoOrdinaryBlocks)
     EXPECT_EQ(wide.BlockCount(), 1);
 }
 
+// A pool that holds nothing starts in an ordinary block the process's shelf keeps, rather than in fresh
+// memory that it would give back to the system when it goes; a kept block that serves a request a little
+// larger than an ordinary block is not an ordinary block, and no spare once emptied.
+TEST(KgrDisplayPool, StartsInAKeptBlockWhereTheShelfHasOne)
+{
+    while (void* block = KRecycledBlocks::Take())   // what earlier tests in this process left
+        std::free(block);
+    std::set<std::uintptr_t> kept;
+    for (int i = 0; i < 2; ++i) {
+        void* block = std::aligned_alloc(KRecycledBlocks::kBlockBytes, KRecycledBlocks::kBlockBytes);
+        ASSERT_NE(block, nullptr);
+        kept.insert(reinterpret_cast<std::uintptr_t>(block));
+        KRecycledBlocks::Give(block);
+    }
+    const auto blockOf = [](const void* p) {
+        return reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{KRecycledBlocks::kBlockBytes - 1};
+    };
+    {
+        KgrDisplayPool pool;
+        auto* first = static_cast<char*>(pool.Alloc(8));
+        EXPECT_EQ(kept.count(blockOf(first)), 1u);
+        EXPECT_TRUE(pool.ExtendNewest(first + 8, KgrDisplayPool::kBlockBytes - 8)) << "an ordinary block";
+
+        void* wider = pool.Alloc(KgrDisplayPool::kBlockBytes + 8);
+        EXPECT_EQ(kept.count(blockOf(wider)), 1u);
+        EXPECT_EQ(KRecycledBlocks::KeptBytes(), 0u);
+        pool.Free(wider);
+        EXPECT_EQ(pool.BlockCount(), 1);
+        EXPECT_EQ(pool.SpareBlockCount(), 0);
+    }
+    EXPECT_EQ(KRecycledBlocks::KeptBytes(), KRecycledBlocks::kBlockBytes) << "the ordinary one back on the shelf";
+}
+
 // A pool that goes gives its ordinary blocks to the process's shelf, and the next pool's ordinary blocks are
 // those (their pages are present already); the test hook that refuses fresh blocks refuses kept ones too, so
 // that running out of memory is still shown whatever the shelf holds.
@@ -871,14 +907,13 @@ TEST(KgrDisplayPool, AGonePoolsOrdinaryBlocksServeTheNextPool)
     }
     EXPECT_EQ(KRecycledBlocks::KeptBytes(), 3 * KRecycledBlocks::kBlockBytes);
     KgrDisplayPool next;
-    next.Alloc(8);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(gone.count(next.Alloc(KgrDisplayPool::kBlockBytes)), 1u) << "block " << i;
     EXPECT_EQ(KRecycledBlocks::KeptBytes(), 0u) << "every block came off the shelf";
-    KRecycledBlocks::Give(std::aligned_alloc(KRecycledBlocks::kBlockBytes, KRecycledBlocks::kBlockBytes));
     {
         KgrDisplayPool refused;
-        refused.Alloc(8);
+        refused.Alloc(8);   // a small fresh block: the shelf is empty
+        KRecycledBlocks::Give(std::aligned_alloc(KRecycledBlocks::kBlockBytes, KRecycledBlocks::kBlockBytes));
         KgrDisplayPool::FailFreshBlocksAfter(0);
         void* block = refused.Alloc(KgrDisplayPool::kBlockBytes);
         KgrDisplayPool::FailFreshBlocksAfter(-1);

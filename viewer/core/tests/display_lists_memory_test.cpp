@@ -18,9 +18,9 @@
 
 namespace {
 
-// The root's bucket array does not fit beside the root in a pool's small first block: a list made when
-// the system has no second block for it is left for the first insertion or graft to make it.
-constexpr int kRootBuckets = 70000;
+// The root's bucket array is larger than an ordinary block, whatever the block the root is made in: a list
+// made when the system has no second block for it is left for the first insertion or graft to make it.
+constexpr int kRootBuckets = 300000;
 
 struct HookReset {
     ~HookReset() { KgrDisplayPool::FailFreshBlocksAfter(-1); }
