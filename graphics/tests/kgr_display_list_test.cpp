@@ -817,9 +817,9 @@ TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
     EXPECT_EQ(pool.SpareBlockCount(), 0);
 }
 
-// A pool that holds nothing starts in a small block (fresh memory costs only the pages written into it) and
-// grows into ordinary blocks; an emptied small block is a spare too, taken again only by a request it has
-// room for.
+// A pool that holds nothing, where the shelf keeps no block, starts in a small block (fresh memory costs only
+// the pages written into it) and grows into ordinary blocks; an emptied small block is a spare too, taken
+// again only by a request it has room for.
 TEST(KgrDisplayPool, StartsSmallAndGrowsIntoOrdinaryBlocks)
 {
     constexpr std::size_t kSmall = KgrDisplayPool::kFirstBlockBytes;
@@ -920,6 +920,14 @@ TEST(KgrDisplayPool, AGonePoolsOrdinaryBlocksServeTheNextPool)
         EXPECT_EQ(block, nullptr);
     }
     EXPECT_EQ(KRecycledBlocks::KeptBytes(), KRecycledBlocks::kBlockBytes) << "the refused pool took no kept block";
+    {
+        KgrDisplayPool empty;   // its first block would be the kept one
+        KgrDisplayPool::FailFreshBlocksAfter(0);
+        void* first = empty.Alloc(8);
+        KgrDisplayPool::FailFreshBlocksAfter(-1);
+        EXPECT_EQ(first, nullptr);
+    }
+    EXPECT_EQ(KRecycledBlocks::KeptBytes(), KRecycledBlocks::kBlockBytes) << "nor did the refused first block";
 }
 
 // Keys of two levels crowded into few buckets, added and removed at random (heads, middles and tails of
