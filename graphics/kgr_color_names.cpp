@@ -77,10 +77,9 @@ std::string Folded(const char* name)
     return folded;
 }
 
-// The batches alive on this thread, and whether one of them has read the list that the cache holds now
-// (the cache's generation then).
+// The batches alive on this thread, and the cache's generation when one of them last read the list (0: none
+// has; the cache counts its parses from 1).
 thread_local int batches = 0;
-thread_local bool readInBatch = false;
 thread_local std::uint64_t generationRead = 0;
 
 // The colours of the list file last read, by their folded names (the first line of a name wins), kept with
@@ -91,7 +90,7 @@ class RgbListCache {
 public:
     int Lookup(const char* path, const char* name, int* r, int* g, int* b)
     {
-        if (batches > 0 && readInBatch) {
+        if (batches > 0 && generationRead != 0) {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (generation_ == generationRead && path == path_)
                 return Find(name, r, g, b);
@@ -104,10 +103,8 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (path != path_ || bytes != bytes_)
             Parse(path, std::move(bytes));
-        if (batches > 0) {
-            readInBatch = true;
+        if (batches > 0)
             generationRead = generation_;
-        }
         return Find(name, r, g, b);
     }
 
@@ -165,7 +162,7 @@ KgrColorNameBatch::KgrColorNameBatch()
 KgrColorNameBatch::~KgrColorNameBatch()
 {
     if (--batches == 0)
-        readInBatch = false;
+        generationRead = 0;
 }
 
 int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b)

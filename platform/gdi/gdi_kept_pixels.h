@@ -1,7 +1,7 @@
 // GdiKeptPixels: the pixel memory of large surfaces lately dropped, kept for the next surface of the same
 // size. A window's surfaces are megabytes mapped afresh: the first write into each page costs the kernel a
 // fault and a cleared page, and on a virtual machine the host a fault of its own that costs far more (a
-// 1920 x 1080 window's screen and drawing buffer, 16 MB, took 10-26 ms to fault in, against about a
+// 1920 x 1080 window's screen and drawing buffer, 16 MB, took up to 26 ms to fault in, against about a
 // millisecond to clear present memory). A view made after another (a design opened in a new window, a
 // picture drawn after another) takes the memory the last one left.
 //
