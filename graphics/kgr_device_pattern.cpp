@@ -29,6 +29,9 @@
 
 namespace {
 
+// The most points the compact lists' buffer keeps between lists. It grows with the lists it takes (the
+// few-point figures of most lists need a page of it, where a buffer made this size up front cost every new
+// device half a megabyte cleared); past this a list's buffer goes back when the list is drawn.
 constexpr std::size_t kCompactBlock = 65535;
 
 // Length of the stream record at pos; 1 for a word that begins no record.
@@ -222,8 +225,6 @@ void KgrDevice::PlayPrimitiveBuffer(const std::int32_t* words, int count)
 
 void KgrDevice::DrawCompactFigureList(const std::int32_t* words, int count, int flags)
 {
-    if (compactPoints_.capacity() < kCompactBlock)
-        compactPoints_.reserve(kCompactBlock);
     const int n = count < 0 ? -count : count;
     if (words == nullptr || n == 0)
         return;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/kgeo_point.h"
@@ -38,16 +39,16 @@ public:
     {
         if (slots_.empty())
             return nullptr;
-        Slot* set = &slots_[SetOf(key)];
+        const std::size_t first = SetOf(key);
         for (std::size_t way = 0; way < kWays; ++way) {
-            Slot& slot = set[way];
+            Slot& slot = slots_[first + way];
             if (slot.count == 0 || !(slot.key == key))
                 continue;
             slot.used = ++clock_;
             *count = slot.count;
             if (note != nullptr)
                 *note = &slot.note;
-            return slot.offsets;
+            return runs_[first + way].offsets;
         }
         return nullptr;
     }
@@ -65,9 +66,12 @@ public:
             spare_ = Note{};
             return &spare_;
         }
-        if (slots_.empty())
+        if (slots_.empty()) {
             slots_.resize(Slots);
-        Slot* set = &slots_[SetOf(key)];
+            runs_ = std::make_unique_for_overwrite<Run[]>(Slots);
+        }
+        const std::size_t first = SetOf(key);
+        Slot* set = &slots_[first];
         Slot* slot = set;
         for (std::size_t way = 1; way < kWays && slot->count != 0; ++way) {
             if (set[way].count == 0 || set[way].used < slot->used)
@@ -84,8 +88,9 @@ public:
         slot->used = ++clock_;
         clockAtStore_ = clock_;
         slot->note = Note{};
+        KgeoPoint* offsets = runs_[first + static_cast<std::size_t>(slot - set)].offsets;
         for (int i = 0; i < count; ++i)
-            slot->offsets[i] = {points[i].x - base.x, points[i].y - base.y};
+            offsets[i] = {points[i].x - base.x, points[i].y - base.y};
         return &slot->note;
     }
 
@@ -100,8 +105,12 @@ private:
         Key key{};
         int count = 0;   // 0: empty
         std::uint64_t used = 0;   // the clock at its last store or find
-        KgeoPoint offsets[kMaxPoints];
         [[no_unique_address]] Note note{};
+    };
+    // A slot's offsets, apart from the slots: the runs are left unwritten until stored, so that a new table
+    // clears its small slots alone (a new device's first wide line cleared a quarter of a megabyte).
+    struct Run {
+        KgeoPoint offsets[kMaxPoints];
     };
 
     // The first slot of the key's set.
@@ -115,6 +124,7 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::unique_ptr<Run[]> runs_;   // one per slot, read where the slot's count is not 0
     std::uint64_t clock_ = 0;
     std::uint64_t storesSinceHit_ = 0;   // stores in a row with no hit between them
     std::uint64_t clockAtStore_ = 0;
@@ -153,11 +163,12 @@ public:
     {
         if (entries_.empty())
             return nullptr;
-        const Entry& e = entries_[IndexOf(from, to)];
+        const std::size_t i = IndexOf(from, to);
+        const Entry& e = entries_[i];
         if (e.radius != r || e.steps != steps || e.count == 0)
             return nullptr;
         *count = e.count;
-        return e.offsets;
+        return walks_[i].offsets;
     }
     // Keeps the points less `base` for the arc (a walk of more than kMaxPoints points is not kept).
     void Store(int r, int steps, const KgeoPoint& from, const KgeoPoint& to, const KgeoPoint& base, const KgeoPoint* points,
@@ -165,14 +176,17 @@ public:
     {
         if (count <= 0 || count > kMaxPoints)
             return;
-        if (entries_.empty())
+        if (entries_.empty()) {
             entries_.resize(kSlots);
-        Entry& e = entries_[IndexOf(from, to)];
+            walks_ = std::make_unique_for_overwrite<Walk[]>(kSlots);
+        }
+        const std::size_t at = IndexOf(from, to);
+        Entry& e = entries_[at];
         e.radius = r;
         e.steps = steps;
         e.count = count;
         for (int i = 0; i < count; ++i)
-            e.offsets[i] = {points[i].x - base.x, points[i].y - base.y};
+            walks_[at].offsets[i] = {points[i].x - base.x, points[i].y - base.y};
     }
 
 private:
@@ -180,6 +194,8 @@ private:
     static constexpr std::size_t kSlots = kSide * kSide * kSide * kSide;
     struct Entry {
         std::int32_t radius = 0, steps = 0, count = 0;   // count 0: empty
+    };
+    struct Walk {   // an entry's offsets, unwritten until it is stored (as KgrOffsetTable's runs)
         KgeoPoint offsets[kMaxPoints];
     };
     static std::size_t IndexOf(const KgeoPoint& from, const KgeoPoint& to)
@@ -189,6 +205,7 @@ private:
                                         to.y + kMaxOffset);
     }
     std::vector<Entry> entries_;   // kSlots, made at the first store
+    std::unique_ptr<Walk[]> walks_;   // one per entry, read where its count is not 0
 };
 
 // KgrRoundLineCache: the outlines of round-ended wide lines kept as offsets from the line's first end. Such

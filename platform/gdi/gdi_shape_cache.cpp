@@ -2,6 +2,7 @@
 // relative points hashed whole.
 #include "platform/gdi/gdi_shape_cache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -27,11 +28,15 @@ std::uint64_t NextFilling()
 
 struct GdiShapeCache::Slot {
     Key key;
-    std::uint32_t runStart = 0;
-    std::uint32_t runCount = 0;
+    std::uint32_t runStart;
+    std::uint32_t runCount;
 };
 
-GdiShapeCache::GdiShapeCache() : slots_(kSlots), filling_(NextFilling()), missed_(kMissLines, 0) {}
+GdiShapeCache::GdiShapeCache()
+    : hashes_(kSlots, 0), slots_(std::make_unique_for_overwrite<Slot[]>(kSlots)), filling_(NextFilling()),
+      missed_(kMissLines, 0)
+{
+}
 
 GdiShapeCache::~GdiShapeCache() = default;
 
@@ -62,17 +67,16 @@ GdiShapeCache::Key GdiShapeCache::KeyOf(const GdiPoint* points, int count, GdiFi
     return key;
 }
 
-// The slot holding the key, or the empty slot where it would go.
-GdiShapeCache::Slot* GdiShapeCache::SlotOf(const Key& key)
+std::size_t GdiShapeCache::SlotOf(const Key& key) const
 {
     std::size_t i = static_cast<std::size_t>(key.hash) & (kSlots - 1);
     for (;; i = (i + 1) & (kSlots - 1)) {
-        Slot& slot = slots_[i];
-        if (slot.key.hash == 0)
-            return &slot;
-        if (slot.key.hash == key.hash && slot.key.count == key.count && slot.key.rule == key.rule &&
-            std::memcmp(slot.key.offsets, key.offsets, 2 * std::size_t{key.count}) == 0)
-            return &slot;
+        if (hashes_[i] == 0)
+            return i;
+        const Key& held = slots_[i].key;
+        if (hashes_[i] == key.hash && held.count == key.count && held.rule == key.rule &&
+            std::memcmp(held.offsets, key.offsets, 2 * std::size_t{key.count}) == 0)
+            return i;
     }
 }
 
@@ -95,17 +99,18 @@ const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count,
                                               bool* missedBefore)
 {
     const Key key = KeyOf(points, count, rule);
-    const Slot* slot = SlotOf(key);
-    CountLookUp(slot->key.hash == 0);
-    if (slot->key.hash == 0) {
+    const std::size_t i = SlotOf(key);
+    CountLookUp(hashes_[i] == 0);
+    if (hashes_[i] == 0) {
         std::uint64_t& line = missed_[static_cast<std::size_t>(key.hash >> 20) & (kMissLines - 1)];
         *missedBefore = line == key.hash;
         line = key.hash;
         *runCount = 0;
         return nullptr;
     }
-    *runCount = static_cast<int>(slot->runCount);
-    return runs_.data() + slot->runStart;
+    const Slot& slot = slots_[i];
+    *runCount = static_cast<int>(slot.runCount);
+    return runs_.data() + slot.runStart;
 }
 
 const GdiShapeCache::Run* GdiShapeCache::Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft,
@@ -136,14 +141,15 @@ const GdiShapeCache::Run* GdiShapeCache::FindEllipse(int width, int height, int*
         *runCount = static_cast<int>(line.runCount);
         return runs_.data() + line.runStart;
     }
-    const Slot* slot = SlotOf(KeyOfEllipse(width, height));
-    if (slot->key.hash == 0) {
+    const std::size_t i = SlotOf(KeyOfEllipse(width, height));
+    if (hashes_[i] == 0) {
         *runCount = 0;
         return nullptr;
     }
-    line = {width, height, slot->runStart, slot->runCount};
-    *runCount = static_cast<int>(slot->runCount);
-    return runs_.data() + slot->runStart;
+    const Slot& slot = slots_[i];
+    line = {width, height, slot.runStart, slot.runCount};
+    *runCount = static_cast<int>(slot.runCount);
+    return runs_.data() + slot.runStart;
 }
 
 const GdiShapeCache::Run* GdiShapeCache::StoreEllipse(int width, int height, int* runCount)
@@ -159,7 +165,9 @@ const GdiShapeCache::Run* GdiShapeCache::StoreKey(const Key& key, int x0, int y0
 {
     if (used_ >= kMostShapes || runs_.size() >= kMostRuns)
         Empty();
-    Slot* slot = SlotOf(key);
+    const std::size_t i = SlotOf(key);
+    hashes_[i] = key.hash;
+    Slot* slot = &slots_[i];
     slot->key = key;
     slot->runStart = static_cast<std::uint32_t>(runs_.size());
     ++used_;
@@ -211,8 +219,7 @@ GdiSurface& GdiShapeCache::Scratch(int width, int height)
 
 void GdiShapeCache::Empty()
 {
-    for (Slot& slot : slots_)
-        slot.key.hash = 0;
+    std::fill(hashes_.begin(), hashes_.end(), 0);
     runs_.clear();
     ellipses_.fill(EllipseLine{});
     used_ = 0;

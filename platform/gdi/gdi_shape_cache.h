@@ -87,11 +87,13 @@ public:
 
 private:
     struct Slot;
+    // Every field is set by the functions that make a key (no initialisers: the slots that hold keys are
+    // left unwritten until a shape is stored in them).
     struct Key {
-        std::uint64_t hash = 0;
+        std::uint64_t hash;
         std::int8_t offsets[2 * kMaxKeptPoints];
-        std::uint8_t count = 0;
-        std::uint8_t rule = 0;
+        std::uint8_t count;
+        std::uint8_t rule;
     };
 
     void CountLookUp(bool miss);   // judges the window of look-ups when it is full
@@ -99,10 +101,15 @@ private:
     static Key KeyOf(const GdiPoint* points, int count, GdiFillRule rule);
     static Key KeyOfEllipse(int width, int height);
     const Run* StoreKey(const Key& key, int x0, int y0, int* runCount);
-    Slot* SlotOf(const Key& key);
+    // The index of the slot holding the key, or of the empty slot where it would go.
+    std::size_t SlotOf(const Key& key) const;
     void Empty();
 
-    std::vector<Slot> slots_;
+    // By slot, the hash of the key it holds (0: empty). The look-ups probe this alone; a slot's key is read
+    // only where its hash matches. A new table so writes 32 KB instead of the 600 KB of its slots, which
+    // every band of a first drawing made anew at its first filled outline.
+    std::vector<std::uint64_t> hashes_;
+    std::unique_ptr<Slot[]> slots_;   // unwritten where hashes_ holds 0
     std::vector<Run> runs_;
     int used_ = 0;
     // This filling's number, unique in the process: a ticket of an earlier filling, or of another table
