@@ -400,8 +400,8 @@ protected:
     int ExchangeFillPattern(int pattern) { return std::exchange(fillPattern_, pattern); }
     // Scratch for the figure operations' mapped points; it only grows.
     std::vector<KgeoPoint> figurePoints_;
-    // Device points of compact lists: grown as the lists need; one that needed more than 65,535 gives them
-    // back at its end.
+    // Device points of compact lists: grown as the lists need; grown past 65,536 points, it goes back at the
+    // list's end.
     std::vector<KgeoPoint> compactPoints_;
     std::vector<KgeoPoint> compactScratch_;   // one arc's points, the clipper's output, world points
     int compactPolyline_ = 0;                 // a compact polyline is converted: no polygon clipping

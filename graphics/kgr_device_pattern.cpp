@@ -29,10 +29,11 @@
 
 namespace {
 
-// The most points the compact lists' buffer keeps between lists. It grows with the lists it takes (the
-// few-point figures of most lists need a page of it, where a buffer made this size up front cost every new
-// device half a megabyte cleared); past this a list's buffer goes back when the list is drawn.
-constexpr std::size_t kCompactBlock = 65535;
+// The most points the compact lists' buffer keeps between lists. It grows with the lists it takes, doubling
+// from 64 points (the few-point figures of most lists need a page of it, where a buffer made this size up
+// front cost every new device half a megabyte cleared); past this a list's buffer goes back when the list is
+// drawn. A power of two, so that the doubled buffer of a list of 32,769 to 65,536 points stays.
+constexpr std::size_t kCompactBlock = 65536;
 
 // Length of the stream record at pos; 1 for a word that begins no record.
 int StreamRecordLength(const std::int32_t* words, int pos, int count)

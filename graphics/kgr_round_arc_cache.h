@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/kgeo_point.h"
@@ -66,9 +67,10 @@ public:
             spare_ = Note{};
             return &spare_;
         }
-        if (slots_.empty()) {
+        if (slots_.empty()) {   // the runs first: a table whose runs find no memory stays without slots
+            auto runs = std::make_unique_for_overwrite<Run[]>(Slots);
             slots_.resize(Slots);
-            runs_ = std::make_unique_for_overwrite<Run[]>(Slots);
+            runs_ = std::move(runs);
         }
         const std::size_t first = SetOf(key);
         Slot* set = &slots_[first];
@@ -176,9 +178,10 @@ public:
     {
         if (count <= 0 || count > kMaxPoints)
             return;
-        if (entries_.empty()) {
+        if (entries_.empty()) {   // the walks first, as KgrOffsetTable's runs
+            auto walks = std::make_unique_for_overwrite<Walk[]>(kSlots);
             entries_.resize(kSlots);
-            walks_ = std::make_unique_for_overwrite<Walk[]>(kSlots);
+            walks_ = std::move(walks);
         }
         const std::size_t at = IndexOf(from, to);
         Entry& e = entries_[at];

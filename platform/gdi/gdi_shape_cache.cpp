@@ -165,12 +165,7 @@ const GdiShapeCache::Run* GdiShapeCache::StoreKey(const Key& key, int x0, int y0
 {
     if (used_ >= kMostShapes || runs_.size() >= kMostRuns)
         Empty();
-    const std::size_t i = SlotOf(key);
-    hashes_[i] = key.hash;
-    Slot* slot = &slots_[i];
-    slot->key = key;
-    slot->runStart = static_cast<std::uint32_t>(runs_.size());
-    ++used_;
+    const std::size_t runStart = runs_.size();
     for (int y = 0; y <= scratchHeight_; ++y) {
         const std::uint32_t* row = scratch_->Row32(y);
         for (int x = 0; x <= scratchWidth_;) {
@@ -185,9 +180,17 @@ const GdiShapeCache::Run* GdiShapeCache::StoreKey(const Key& key, int x0, int y0
                              static_cast<std::int8_t>(x - x0)});
         }
     }
-    slot->runCount = static_cast<std::uint32_t>(runs_.size() - slot->runStart);
-    *runCount = static_cast<int>(slot->runCount);
-    return runs_.data() + slot->runStart;
+    // The slot is written once its runs are all kept: a run that finds no memory throws with the shape
+    // still missing, not found with runs never written.
+    const std::size_t i = SlotOf(key);
+    Slot& slot = slots_[i];
+    slot.key = key;
+    slot.runStart = static_cast<std::uint32_t>(runStart);
+    slot.runCount = static_cast<std::uint32_t>(runs_.size() - runStart);
+    hashes_[i] = key.hash;
+    ++used_;
+    *runCount = static_cast<int>(slot.runCount);
+    return runs_.data() + runStart;
 }
 
 GdiShapeTicket GdiShapeCache::TicketOf(const Run* runs, int runCount, GdiFillRule rule, const GdiPoint& first,
