@@ -20,6 +20,19 @@ namespace {
 // Set on the helpers, and on a calling thread while its Run is in progress: a Run from there runs alone.
 thread_local bool inRun = false;
 
+// Marks the calling thread as in a Run for its lifetime, as it was marked before when it ends (also when a
+// task throws).
+class InRun {
+public:
+    InRun() : was_(std::exchange(inRun, true)) {}
+    ~InRun() { inRun = was_; }
+    InRun(const InRun&) = delete;
+    InRun& operator=(const InRun&) = delete;
+
+private:
+    const bool was_;
+};
+
 // How long a helper that has finished its tasks watches for the next Run before it sleeps. The phases of
 // one drawing (building the lists, indexing them, costing the rows, drawing the bands) follow each other
 // within a millisecond; a helper asleep is woken through the system, which on a busy machine took 1 to 6
@@ -168,6 +181,9 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     int helpers = std::min({threads - 1, tasks - 1, kMostHelpers});
     if (helpers < 1 || inRun || !running.try_lock()) {
         const double called = KgrRunTrace::On() ? KgrRunTrace::Now() : -1;   // -1: not traced
+        // A Run from one of these tasks is in this Run too: it runs alone, even once another thread's Run
+        // has ended.
+        const InRun alone;
         for (int task = 0; task < tasks; ++task)
             work(task, 0);
         if (called >= 0) {

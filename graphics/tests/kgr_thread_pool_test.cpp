@@ -78,6 +78,16 @@ TEST(ThreadPool, RunsInsideATaskAndFromTwoThreadsAtOnce)
         });
     });
     EXPECT_EQ(inner.load(), 80);
+    // A Run on its calling thread alone is in progress too, whatever other Runs do meanwhile. Its tasks
+    // take a while, so that helpers would have time to take some.
+    KgrThreadPool::Shared().Run(1, 3, [&](int, int) {
+        KgrThreadPool::Shared().Run(4, 10, [&](int, int slot) {
+            EXPECT_EQ(slot, 0);
+            ++inner;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    });
+    EXPECT_EQ(inner.load(), 110);
 
     std::vector<int> first, second;
     std::thread other([&] {
