@@ -580,8 +580,31 @@ private:
     std::vector<std::int32_t> keys_;
 };
 
+// The order in which the pieces are built: the groups with the largest pieces first, each group's pieces in
+// their order. A part is grafted only once the pieces before it in its group are built: a group's small first
+// piece built last, as largest first would build it, held back the grafts of the pieces after it, which then
+// took turns on one thread (some 10 ms each on a board of 10^6 primitives) after all else was built.
+std::vector<std::size_t> BuildingOrder(const std::vector<Piece>& pieces)
+{
+    std::vector<std::int64_t> largestOfGroup(pieces.size(), 0);
+    for (std::size_t end = 0; end < pieces.size();) {
+        const std::size_t begin = end;
+        std::int64_t largest = 0;
+        for (; end < pieces.size() && pieces[end].group == pieces[begin].group; ++end)
+            largest = std::max(largest, pieces[end].to - pieces[end].from);
+        std::fill(largestOfGroup.begin() + static_cast<std::ptrdiff_t>(begin),
+                  largestOfGroup.begin() + static_cast<std::ptrdiff_t>(end), largest);
+    }
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return largestOfGroup[a] > largestOfGroup[b]; });
+    return order;
+}
+
 // The groups are cut into pieces where even shares of the threads' work end (CutIntoPieces: a layer that holds
-// most of the board is built by several threads), and the pieces built largest first by the kept threads, each
+// most of the board is built by several threads), and the pieces built by the kept threads in BuildingOrder, each
 // into a part of its own. Each part is grafted onto the list once it and the pieces before it in its group
 // are built, by the thread that built the last of them (PartGrafter), while the others still build: the
 // parts of a group in their order, so that the list holds the same records in the same order under every
@@ -599,11 +622,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     KGetMbCodeSet();
     KMbCharLength(0);
     std::vector<Piece> pieces = CutIntoPieces(groups, threads);
-    std::vector<std::size_t> bySize(pieces.size());
-    for (std::size_t i = 0; i < bySize.size(); ++i)
-        bySize[i] = i;
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](std::size_t a, std::size_t b) { return pieces[a].to - pieces[a].from > pieces[b].to - pieces[b].from; });
+    const std::vector<std::size_t> building = BuildingOrder(pieces);
     // Each piece's part is made by the thread that builds it: a part that starts in fresh memory pays for
     // it there, beside the others, not on the thread that starts them all. The list's spare blocks are
     // lent evenly, as NewParts lends them; lending, like grafting, changes the list's pool, one at a time.
@@ -675,7 +694,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
                 RunBeside(beside);
                 return;
             }
-            build(bySize[static_cast<std::size_t>(task - 1)]);
+            build(building[static_cast<std::size_t>(task - 1)]);
             grafter.GraftWhatIsBuilt();
         });
     } catch (...) {
