@@ -326,8 +326,8 @@ std::vector<Segment> SegmentsOf(const KeyGroup& group, std::int64_t from, std::i
 }
 
 // The groups laid end to end in their order and cut where each of `threads` equal shares of their primitives
-// ends: the pieces of a group in its order, each within about one share, so that the threads, taking the largest
-// piece left as they come free, end about together. Cutting every group into pieces of at most a share
+// ends: the pieces of a group in its order, each within about one share, so that the threads, taking the pieces
+// in BuildingOrder as they come free, end about together. Cutting every group into pieces of at most a share
 // would leave whole groups to pack instead: eight layers of an eighth each on six threads end when two of
 // them have built two layers, a quarter of the work, where a share is a sixth. An edge less than kLeastPiece
 // primitives (or an eighth of a share) from the group's last cut or from its end cuts nothing: so small a
