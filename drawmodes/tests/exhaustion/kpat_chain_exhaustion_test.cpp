@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "drawmodes/tests/drawmodes_test_support.h"
-#include "drawmodes/tests/exhaustion/large_failures.h"
+#include "testing/exhaustion/large_failures.h"
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_status.h"
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "drawmodes/tests/drawmodes_test_support.h"
-#include "drawmodes/tests/exhaustion/large_failures.h"
+#include "testing/exhaustion/large_failures.h"
 
 namespace {
 

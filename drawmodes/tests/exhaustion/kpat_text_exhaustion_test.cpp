@@ -8,7 +8,7 @@
 #include <string>
 
 #include "drawmodes/tests/drawmodes_test_support.h"
-#include "drawmodes/tests/exhaustion/large_failures.h"
+#include "testing/exhaustion/large_failures.h"
 #include "geometry/kgeo_font.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_vector_text.h"

@@ -5,31 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 
 #include "graphics/kgr_round_arc_cache.h"
 #include "platform/gdi/gdi_shape_cache.h"
 #include "platform/gdi/gdi_surface.h"
-#include "testing/replaced_allocator.h"
+#include "testing/exhaustion/large_failures.h"
 
 namespace {
-
-int g_failures = 0;
-std::size_t g_largeBytes = 0;
-
-// While it lives, the next n allocations of at least `bytes` bytes fail.
-class LargeFailures {
-public:
-    LargeFailures(int n, std::size_t bytes)
-    {
-        g_largeBytes = bytes;
-        g_failures = n;
-    }
-    ~LargeFailures() { g_failures = 0; }
-    LargeFailures(const LargeFailures&) = delete;
-    LargeFailures& operator=(const LargeFailures&) = delete;
-};
 
 // Larger than a table's slots, smaller than the points they keep.
 constexpr std::size_t kPointsOnly = 64 * 1024;
@@ -105,12 +88,3 @@ TEST(KgrKeptTablesExhaustion, AShapeWhoseRunsFailIsNotFound)
 }
 
 }  // namespace
-
-void* HbvTestAllocate(std::size_t bytes)
-{
-    if (g_failures > 0 && bytes >= g_largeBytes) {
-        --g_failures;
-        return nullptr;
-    }
-    return std::malloc(bytes ? bytes : 1);
-}

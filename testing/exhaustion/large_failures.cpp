@@ -1,5 +1,5 @@
 // The replaced allocator of the exhaustion tests: see large_failures.h.
-#include "drawmodes/tests/exhaustion/large_failures.h"
+#include "testing/exhaustion/large_failures.h"
 
 #include <cstdlib>
 
