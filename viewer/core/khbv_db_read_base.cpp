@@ -218,20 +218,49 @@ void KhbvDbReadBase::TraceKind(int kind) const
         std::cerr << "[KhbvDbReadBase]UN KNOWN[" << kind << "]" << std::endl;
 }
 
+void KhbvDbReadBase::ReleaseRead(PkRodEntry* entry)
+{
+    constexpr std::uint32_t kHeld = kPkEntryModified | kPkEntryDeleted | kPkEntryPinned | kPkEntryKept;
+    PkObject* object = entry != nullptr ? entry->Object() : nullptr;
+    PkDatabase* database = object != nullptr ? PkDatabaseOfIndex(entry->DatabaseIndex()) : nullptr;
+    if (database == nullptr || (entry->flags & kHeld) != 0)
+        return;
+    BeforeRelease(object);
+    cache_.padItem = nullptr;
+    if (topPrim_ == object)
+        topPrim_ = nullptr;
+    if (currentPrim_ == object)
+        currentPrim_ = nullptr;
+    database->ReleaseEntry(entry);
+}
+
 template <class Read>
-void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
+void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read, AfterRead after)
 {
     auto* group = layer != nullptr ? dynamic_cast<KlayPrimOwner*>(layer->GetLayoutLayer()) : nullptr;
     if (group == nullptr)
         return;
     // Runs of primitives share their layout (the board's, a component's): the layout of the previous
-    // primitive's layout entry, and whether it is shown, answer the next one of the same entry (the objects
+    // primitive's layout entry, and whether it is shown, answer the next one of the same entry (layouts
     // stay loaded while the design is read, and nothing edits a component's placement meanwhile).
     const PkRodEntry* knownEntry = nullptr;
     KlayLayout* knownLayout = nullptr;
     bool knownShown = false;
+    // The primitive read last goes once the next one is read (whose emission may finish the last one's);
+    // one passed over unread, once the walk has left it (the list walk holds the links of the current one).
+    // A panel's walk meets the primitives of a board placed more than once again: the current one is kept.
+    PkRodEntry* lastRead = nullptr;
+    PkRodEntry* passedOver = nullptr;
+    PkRodEntry* current = nullptr;
+    const auto release = [&](PkRodEntry*& entry) {
+        if (after == AfterRead::kRelease && entry != current)
+            ReleaseRead(entry);
+        entry = nullptr;
+    };
     BeginWalk();
     for (KlayLayoutPrim* prim = nav->FirstItem(group); prim != nullptr && stop != 1; prim = nav->NextItem()) {
+        current = prim->GetRodEntry();
+        release(passedOver);
         // The layout looked up for the test answers LayoutOf while the primitive is read.
         const PkRodEntry* entry = prim->LayoutLinks().owner.Entry();
         if (entry == nullptr || entry != knownEntry) {
@@ -240,8 +269,10 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
             knownEntry = entry;
         }
         KlayLayout* layout = knownLayout;
-        if (!knownShown)
+        if (!knownShown) {
+            passedOver = current;
             continue;
+        }
         // The primitive's net is read from its linked object's image after its figures are made: asked
         // for now, that image has arrived by then.
         PkPrefetchImage(prim->GetLinkedEntry());
@@ -252,8 +283,13 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
         layoutPrim_ = prim;
         layoutOfPrim_ = layout;
         read(prim);
+        release(lastRead);
+        lastRead = current;
     }
     EndWalk();
+    current = nullptr;
+    release(passedOver);
+    release(lastRead);
 }
 
 int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested)
@@ -563,7 +599,7 @@ void KhbvDbReadBase::ReadHoles(KhbvBoardNav* nav)
         KhbvShapeList shapes = KhbvPadstkShapesInPanel(nav, &cache_, hole, nullptr, 0, nullptr);
         currentLayer_ = itemLayer_ = conductive;
         ReadGeometry(shapes.get());
-    });
+    }, AfterRead::kRelease);
 }
 
 void KhbvDbReadBase::ReadLayerPass(KhbvBoardNav* nav)
@@ -578,7 +614,7 @@ void KhbvDbReadBase::ReadLayerPass(KhbvBoardNav* nav)
             topPrim_ = prim;
             currentLayer_ = itemLayer_ = entry.layer;
             ReadPrim(nav, entry.layer, prim, false);
-        });
+        }, AfterRead::kRelease);
     }
 }
 

@@ -123,6 +123,8 @@ protected:
     // it): an override may leave part of an emission to finish at the next one or at the walk's end.
     virtual void BeginWalk() {}
     virtual void EndWalk() {}
+    // Called before a walk hands a primitive's object back to its database (ReleaseRead).
+    virtual void BeforeRelease(const PkObject* /*prim*/) {}
 
 private:
     int ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested);
@@ -143,9 +145,19 @@ private:
     bool PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bool inclusive, int* first, int* last) const;
     bool PenAccepted(std::uint16_t* pen) const;
     bool PadstackHasLayer(const KlayLayoutPrim* prim, const KhbvReadLayerEntry& entry, int first, int last) const;
-    // Calls read(prim) for each displayable primitive of a layer's group through the navigation.
+    // Calls read(prim) for each displayable primitive of a layer's group through the navigation. The last
+    // walk over a layer in a read hands each primitive's object back to its database (kRelease) once the
+    // read is past it: the objects loaded next take the memory it leaves, instead of fresh memory for every
+    // primitive of the design (the display database keeps copies of what it shows; the database loads an
+    // object again when it is next asked for).
+    enum class AfterRead { kKeep, kRelease };
     template <class Read>
-    void WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read);
+    void WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read, AfterRead after = AfterRead::kKeep);
+    // Hands the object of a primitive a walk is past back to its database, unless the object is changed,
+    // pinned or kept. What the read still holds of it goes first: the placement cache's look-up and the
+    // current primitives forget it (its address may come back for another object), and an override of
+    // BeforeRelease finishes what it left pending on it.
+    void ReleaseRead(PkRodEntry* entry);
     void EmitFigures(std::vector<KgeoFigure*>& figures);
     // The layout of a primitive other than the one LayoutOf knows (null for none or a null primitive).
     static KlayLayout* LookUpLayout(const KlayLayoutPrim* prim);

@@ -158,6 +158,12 @@ void KhbvPcbRead::EndWalk()
     NamePendingNet();
 }
 
+void KhbvPcbRead::BeforeRelease(const PkObject* prim)
+{
+    if (pendingNet_.prim != nullptr && pendingNet_.source == prim)
+        NamePendingNet();
+}
+
 const char* KhbvPcbRead::LookUpNetName(const KlayLayoutPrim* prim)
 {
     if (prim == nullptr)

@@ -82,6 +82,7 @@ protected:
     KhbvFigureArena* FigureArena() override;
     void BeginWalk() override;
     void EndWalk() override;
+    void BeforeRelease(const PkObject* prim) override;
 
 private:
     // Names the display layer of the current layer and pass (layerName_, dataSide_) and shows the progress.
