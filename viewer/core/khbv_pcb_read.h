@@ -159,8 +159,8 @@ private:
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
     // The display primitive filed last whose net is still to be named, with the primitive it shows and that
-    // primitive's subnet: named at the next emission or the walk's end (Emit says why), so that nothing
-    // holds one outside a walk.
+    // primitive's subnet: named at the next emission, before the walk hands that primitive back to its
+    // database (BeforeRelease), or at the walk's end (Emit says why), so that nothing holds one outside a walk.
     struct PendingNet {
         KhbvDBPrim* prim = nullptr;
         const KlayLayoutPrim* source = nullptr;
