@@ -3,6 +3,7 @@
 // loaded, and what is read is the same as a read that keeps them (the display database's dump of the demo
 // board and panel is checked against its golden elsewhere; here a board half of whose primitives are pinned
 // before the read, and are therefore kept, reads the same as one whose primitives all go back).
+#include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
 #include "demo/tests/demo_read_host.h"
 #include "model/layout/klay_layout_prim.h"
@@ -100,4 +101,30 @@ TEST(ReaderReleasedObjects, ReadPrimitivesGoBackToTheDatabaseAndKeptOnesStay)
     for (std::int32_t id : again.leftLoaded)
         EXPECT_EQ(pinned.count(id), 1u) << "object " << id << " was not pinned but stayed loaded";
     EXPECT_EQ(again.dump, read.dump);
+}
+
+// A panel that places a board twice walks that board's layers once per placement: where a layer holds one
+// primitive alone, the walk meets that object again right after reading it, and reads it again before it
+// goes back. Both placements show it.
+TEST(ReaderReleasedObjects, ABoardPlacedTwiceShowsItsOnlyPrimitiveInBothPlacements)
+{
+    TstTempDir dir;
+    {
+        KhbvSchemaScope scope;
+        PkClassTable* classes = scope.AcquireClassTable();
+        ASSERT_TRUE(DemoWriteLargeBoard(dir.File("one.pcb"), classes, 1, 4));
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("once.pnl"), classes, {{"A", "one.pcb"}}));
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("twice.pnl"), classes, {{"A", "one.pcb"}, {"B", "one.pcb"}}));
+    }
+    const auto primsOf = [](const std::string& file, std::int32_t mode) {
+        std::int64_t prims = -1;
+        EXPECT_TRUE(DemoReadDesign<KhbvPcbRead>(file, mode, [&](KhbvPcbRead&, DemoReadHost& host, bool layersRead) {
+            EXPECT_TRUE(layersRead);
+            prims = host.DisplayDatabase().PrimCount();
+        }));
+        return prims;
+    };
+    const std::int64_t board = primsOf(dir.File("one.pcb"), 2);
+    EXPECT_GE(board, 1);
+    EXPECT_EQ(primsOf(dir.File("twice.pnl"), 4) - primsOf(dir.File("once.pnl"), 4), board);
 }
