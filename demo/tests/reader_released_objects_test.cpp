@@ -5,9 +5,18 @@
 // before the read, and are therefore kept, reads the same as one whose primitives all go back).
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
+#include "demo/demo_stack.h"
 #include "demo/tests/demo_read_host.h"
+#include "model/layout/klay_class_cast.h"
+#include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_layout_prim.h"
+#include "model/netlist/kpcb_board.h"
+#include "model/layout/ktech_non_cond_layer.h"
+#include "model/netlist/kpcb_comp.h"
 #include "objectdb/pk_rod_table.h"
+#include "testing/layout/board_generator.h"
+#include "testing/layout/param_builder.h"
+#include "testing/layout/primitive_builder.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_dump.h"
@@ -74,6 +83,17 @@ BoardRead ReadBoard(const std::string& file, Before before)
     return read;
 }
 
+// The display primitives a read of a design files as the viewer reads it in an open mode (2 a board, 4 a panel).
+std::int64_t PrimsRead(const std::string& file, std::int32_t mode)
+{
+    std::int64_t prims = -1;
+    EXPECT_TRUE(DemoReadDesign<KhbvPcbRead>(file, mode, [&](KhbvPcbRead&, DemoReadHost& host, bool layersRead) {
+        EXPECT_TRUE(layersRead);
+        prims = host.DisplayDatabase().PrimCount();
+    }));
+    return prims;
+}
+
 }  // namespace
 
 TEST(ReaderReleasedObjects, ReadPrimitivesGoBackToTheDatabaseAndKeptOnesStay)
@@ -116,15 +136,51 @@ TEST(ReaderReleasedObjects, ABoardPlacedTwiceShowsItsOnlyPrimitiveInBothPlacemen
         ASSERT_TRUE(DemoWritePanelOf(dir.File("once.pnl"), classes, {{"A", "one.pcb"}}));
         ASSERT_TRUE(DemoWritePanelOf(dir.File("twice.pnl"), classes, {{"A", "one.pcb"}, {"B", "one.pcb"}}));
     }
-    const auto primsOf = [](const std::string& file, std::int32_t mode) {
-        std::int64_t prims = -1;
-        EXPECT_TRUE(DemoReadDesign<KhbvPcbRead>(file, mode, [&](KhbvPcbRead&, DemoReadHost& host, bool layersRead) {
-            EXPECT_TRUE(layersRead);
-            prims = host.DisplayDatabase().PrimCount();
-        }));
-        return prims;
-    };
-    const std::int64_t board = primsOf(dir.File("one.pcb"), 2);
+    const std::int64_t board = PrimsRead(dir.File("one.pcb"), 2);
     EXPECT_GE(board, 1);
-    EXPECT_EQ(primsOf(dir.File("twice.pnl"), 4) - primsOf(dir.File("once.pnl"), 4), board);
+    EXPECT_EQ(PrimsRead(dir.File("twice.pnl"), 4) - PrimsRead(dir.File("once.pnl"), 4), board);
+}
+
+// The same when the walk passes over the primitive unread: a line of a component that is not shown, alone on
+// the top silkscreen of a generated board (whose one component has no flag to show it). The walk meets that
+// object again as it leaves it: it keeps the object while it is the current one, and gives it back after.
+TEST(ReaderReleasedObjects, ABoardPlacedTwiceWalksPastItsOnlyHiddenPrimitiveInBothPlacements)
+{
+    constexpr int kLayers = 4;
+    TstTempDir dir;
+    {
+        KhbvSchemaScope scope;
+        PkClassTable* classes = scope.AcquireClassTable();
+        TstBoardPlan plan;
+        plan.primitives = 100;   // one component
+        plan.layers = kLayers;
+        plan.logicalBoard = true;
+        bool hidden = false;
+        plan.finish = [&hidden](LayoutDbBuilder& builder, TstBoardLayout& board) {
+            const DemoStack stack = DemoAddStack(builder, board.layers);
+            TstParamPlan parameters;
+            parameters.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools, kLayers); };
+            TstAddDemoParamRoot(builder.Base(), parameters);
+            auto* pcb = KlayClassCast<KpcbBoard>(board.layout);
+            KlayDictIter comps;
+            if (pcb != nullptr)
+                pcb->StartBoardComps(comps);
+            auto* comp = KlayClassCast<KpcbComp>(comps.Current());
+            if (comp == nullptr || (comp->Flags() & KpcbComp::FlagTest0) != 0)
+                return;
+            KpatPolyline line;
+            line.AppendPoint({1000000, 1000000});
+            line.AppendPoint({2000000, 1000000});
+            line.SetWidth(15000, -1);
+            comp->AddLine(stack.Group(stack.silkTop), line);
+            hidden = true;
+        };
+        ASSERT_TRUE(TstGenerateBoard(dir.File("hidden.pcb"), classes, plan));
+        ASSERT_TRUE(hidden);
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("once.pnl"), classes, {{"A", "hidden.pcb"}}));
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("twice.pnl"), classes, {{"A", "hidden.pcb"}, {"B", "hidden.pcb"}}));
+    }
+    const std::int64_t board = PrimsRead(dir.File("hidden.pcb"), 2);
+    EXPECT_GE(board, 1);
+    EXPECT_EQ(PrimsRead(dir.File("twice.pnl"), 4) - PrimsRead(dir.File("once.pnl"), 4), board);
 }
