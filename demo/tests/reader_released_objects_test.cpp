@@ -2,7 +2,9 @@
 // whole read, the display database holds every primitive while the design's database holds none of them
 // loaded, and what is read is the same as a read that keeps them (the display database's dump of the demo
 // board and panel is checked against its golden elsewhere; here a board half of whose primitives are pinned
-// before the read, and are therefore kept, reads the same as one whose primitives all go back).
+// before the read, and are therefore kept, reads the same as one whose primitives all go back). A panel that
+// places a board twice walks it once per placement, and meets an object again right after itself where a
+// layer holds one primitive alone: read or passed over, that object goes back only once the walk is past it.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
 #include "demo/demo_stack.h"
