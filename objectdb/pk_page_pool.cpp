@@ -164,9 +164,11 @@ void PkMemPageSegmSet::Insert(PkMemPageSegm* segment)
 
 PkPageInfo* PkMemPageSegmSet::Find(const void* address)
 {
-    if (PkMemPageSegm* last = m_lastFound.load(std::memory_order_relaxed)) {
-        if (PkPageInfo* info = last->InfoOf(address))
-            return info;
+    for (const std::atomic<PkMemPageSegm*>& found : m_lastFound) {
+        if (PkMemPageSegm* last = found.load(std::memory_order_relaxed)) {
+            if (PkPageInfo* info = last->InfoOf(address))
+                return info;
+        }
     }
     // The last segment that starts at or below the address is the only one that can hold it.
     const auto* at = static_cast<const std::byte*>(address);
@@ -178,8 +180,10 @@ PkPageInfo* PkMemPageSegmSet::Find(const void* address)
         return nullptr;
     PkMemPageSegm* segment = *std::prev(after);
     PkPageInfo* info = segment->InfoOf(address);
-    if (info != nullptr)
-        m_lastFound.store(segment, std::memory_order_relaxed);
+    if (info != nullptr) {
+        m_lastFound[1].store(m_lastFound[0].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        m_lastFound[0].store(segment, std::memory_order_relaxed);
+    }
     return info;
 }
 
@@ -195,7 +199,8 @@ void PkMemPageSegmSet::Clear()
         segment->Destroy();
         delete segment;
     }
-    m_lastFound.store(nullptr, std::memory_order_relaxed);
+    for (std::atomic<PkMemPageSegm*>& found : m_lastFound)
+        found.store(nullptr, std::memory_order_relaxed);
     m_segments.clear();
     m_byAddress.clear();
 }

@@ -81,9 +81,10 @@ public:
 private:
     std::vector<PkMemPageSegm*> m_segments;   // creation order
     std::vector<PkMemPageSegm*> m_byAddress;  // ascending first page
-    // The segment of the last address found, null after Clear. Atomic: threads that only look addresses
-    // up may do so at once.
-    std::atomic<PkMemPageSegm*> m_lastFound{nullptr};
+    // The segments of the last two addresses found in different segments, the newest first; null after
+    // Clear. Two, because frees alternate between an object and its members, which often lie in segments
+    // of their own. Atomic: threads that only look addresses up may do so at once.
+    std::atomic<PkMemPageSegm*> m_lastFound[2]{nullptr, nullptr};
 };
 
 class PkMemPagePool {
