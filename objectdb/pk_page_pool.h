@@ -68,8 +68,9 @@ private:
 
 // The segments, in creation order and by address: a large database takes hundreds of segments, and every
 // look-up of an address (the heap that owns it, the size class of a block) finds its segment by a binary
-// search instead of a walk over all of them. Addresses looked up one after another mostly lie in one
-// segment (the blocks of the objects loaded in a row): the segment found last is tried first.
+// search instead of a walk over all of them. Addresses looked up one after another mostly lie in one or two
+// segments (the blocks of the objects loaded in a row; an object and its members freed by turns): the last
+// two segments the search found are tried first.
 class PkMemPageSegmSet {
 public:
     void Insert(PkMemPageSegm* segment);
@@ -81,9 +82,12 @@ public:
 private:
     std::vector<PkMemPageSegm*> m_segments;   // creation order
     std::vector<PkMemPageSegm*> m_byAddress;  // ascending first page
-    // The segments of the last two addresses found in different segments, the newest first; null after
-    // Clear. Two, because frees alternate between an object and its members, which often lie in segments
-    // of their own. Atomic: threads that only look addresses up may do so at once.
+    // The last two segments the search by address found, the newest first; null until then and after Clear.
+    // Two, because frees alternate between an object and its members, which often lie in segments of their
+    // own. A hit in either slot leaves both as they are, so that looking up by turns writes nothing. Each
+    // slot holds a segment of the set or null, and a segment answers only for its own pages, so a slot
+    // another thread has just overwritten costs a search, never a wrong answer. Atomic: threads that only
+    // look addresses up may do so at once.
     std::atomic<PkMemPageSegm*> m_lastFound[2]{nullptr, nullptr};
 };
 

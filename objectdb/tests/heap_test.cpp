@@ -200,7 +200,8 @@ TEST(FastHeap, AddressLookupFindsTheOwningHeap)
     EXPECT_EQ(heap->Alloc(100), small);
 }
 
-// Two heaps taking turns over many segments: every block is traced back to its own heap and its own page.
+// Two heaps taking turns over many segments: every block is traced back to its own heap and its own page,
+// also when look-ups alternate between two segments (as freeing an object and its members does).
 TEST(FastHeap, AddressLookupAcrossManySegments)
 {
     HeapPtr heap = NewHeap();
@@ -219,6 +220,8 @@ TEST(FastHeap, AddressLookupAcrossManySegments)
             const auto* address = static_cast<const char*>(blocks[i]) + at;
             EXPECT_EQ(PkMemHeap::Of(address), &owner) << i;
             EXPECT_EQ(InfoOf(owner, address)->owner, InfoOf(owner, blocks[i])->owner) << i;
+            if (i > 0)
+                EXPECT_EQ(PkMemHeap::Of(blocks[i - 1]), i % 2 ? heap.get() : other.get()) << i;
         }
     }
 }
