@@ -1,10 +1,13 @@
 // The kept threads: see kgr_thread_pool.h.
 #include "graphics/kgr_thread_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -38,6 +41,58 @@ private:
 // within a millisecond; a helper asleep is woken through the system, which on a busy machine took 1 to 6
 // ms to schedule it, and the woken helpers took the calling thread's processor as often as not.
 constexpr auto kWatchForRun = std::chrono::microseconds(2000);
+
+// The bit of a processor in a set of processors 0..63 (none for a processor past them, or none known).
+std::uint64_t ProcessorBit(int processor)
+{
+    return processor >= 0 && processor < 64 ? std::uint64_t{1} << processor : 0;
+}
+
+// The processors this thread may run on, of 0..63.
+std::uint64_t AllowedProcessors(const cpu_set_t& allowed)
+{
+    std::uint64_t bits = 0;
+    for (int processor = 0; processor < 64; ++processor) {
+        if (CPU_ISSET(processor, &allowed))
+            bits |= ProcessorBit(processor);
+    }
+    return bits;
+}
+
+// Holds the calling thread on one processor until it ends, and then gives it back the processors it was
+// allowed before. A kernel that sees no cache shared between processors (some virtual machines) packs busy
+// threads onto fewer processors as it likes: a band whose thread was moved beside another's in the middle
+// of a drawing took twice as long while a processor stood idle, and the drawing waited for it.
+class HeldOnProcessor {
+public:
+    HeldOnProcessor() { known_ = sched_getaffinity(0, sizeof before_, &before_) == 0; }
+    ~HeldOnProcessor()
+    {
+        if (held_)
+            sched_setaffinity(0, sizeof before_, &before_);
+    }
+    HeldOnProcessor(const HeldOnProcessor&) = delete;
+    HeldOnProcessor& operator=(const HeldOnProcessor&) = delete;
+
+    // The processors the thread was allowed, of 0..63 (none when not known).
+    std::uint64_t Allowed() const { return known_ ? AllowedProcessors(before_) : 0; }
+
+    // Holds the thread on `processor`, one of those allowed (another: nothing held).
+    void Hold(int processor)
+    {
+        if (held_ || (Allowed() & ProcessorBit(processor)) == 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        held_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+
+private:
+    cpu_set_t before_;
+    bool known_ = false;
+    bool held_ = false;
+};
 
 void Pause()
 {
@@ -74,6 +129,32 @@ struct KgrThreadPool::State {
     int joined = 0;   // helpers that took a slot
     int active = 0;   // helpers still at work
     KgrRunRecord::Slot* traced = nullptr;   // the Run's slots while a trace is on (KgrRunTrace)
+    // The processors the threads of the Run in progress work on (ProcessorBit), the calling thread's first.
+    std::atomic<std::uint64_t> processorsAtWork{0};
+
+    // The processor for a thread joining the Run: the one it runs on, unless another thread of the Run works
+    // there already, then the first of `allowed` after it where none does (none: -1, it stays where the
+    // kernel puts it). Marks the one chosen taken.
+    int ProcessorToHold(std::uint64_t allowed)
+    {
+        const int here = sched_getcpu();
+        const std::uint64_t bit = ProcessorBit(here);
+        if (bit == 0)
+            return -1;
+        if ((processorsAtWork.fetch_or(bit) & bit) == 0)
+            return here;
+        for (;;) {
+            const std::uint64_t free = allowed & ~processorsAtWork.load();
+            if (free == 0)
+                return -1;
+            // The first free one after this processor, round the set: helpers moving at once spread out.
+            const std::uint64_t after = free & ~((bit << 1) - 1);
+            const int target = __builtin_ctzll(after != 0 ? after : free);
+            const std::uint64_t targetBit = ProcessorBit(target);
+            if ((processorsAtWork.fetch_or(targetBit) & targetBit) == 0)
+                return target;
+        }
+    }
 
     // Runs `task`, already claimed, and every task it claims after it, until none is left.
     void TakeTasks(int slot, int task)
@@ -143,7 +224,12 @@ struct KgrThreadPool::State {
             const int slot = ++joined;
             ++active;
             lock.unlock();
-            TakeTasks(slot, next++);
+            {
+                HeldOnProcessor held;
+                if (next.load(std::memory_order_relaxed) < tasks)
+                    held.Hold(ProcessorToHold(held.Allowed()));
+                TakeTasks(slot, next++);
+            }
             lock.lock();
             if (--active == 0)
                 finished.notify_all();
@@ -197,6 +283,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         record = {KgrRunTrace::Now(), 0, tasks, std::vector<KgrRunRecord::Slot>(static_cast<std::size_t>(helpers) + 1)};
     std::vector<KErrorLog> errors(static_cast<std::size_t>(tasks));
     bool wakeSleepers = false;
+    int callerProcessor = -1;
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         try {
@@ -215,6 +302,8 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.wanted = helpers;
         s.joined = 0;
         s.traced = record.slots.empty() ? nullptr : record.slots.data();
+        callerProcessor = sched_getcpu();
+        s.processorsAtWork.store(ProcessorBit(callerProcessor), std::memory_order_relaxed);
         ++s.generation;
         s.announced.store(s.generation, std::memory_order_release);
         // Helpers still watching need no call through the system, which would cost the calling thread its
@@ -224,7 +313,11 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     if (wakeSleepers)
         s.wake.notify_all();
     inRun = true;
-    s.TakeTasks(0, 0);
+    {
+        HeldOnProcessor held;
+        held.Hold(callerProcessor);
+        s.TakeTasks(0, 0);
+    }
     inRun = false;
     std::exception_ptr failure;
     int posted = tasks;

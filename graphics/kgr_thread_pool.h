@@ -25,6 +25,11 @@
 // drawing follow each other closely, and a Run finds helpers still watching at work at once, without
 // waking them through the system. When a helper cannot be started (std::system_error), the Run's tasks are
 // taken by the helpers already there and the calling thread.
+//
+// Processors. While a thread works on a Run's tasks it is held on one processor (its affinity), a
+// different one for each thread of the Run where the process is allowed enough of them: the one it runs
+// on as it starts, unless another thread of the Run works there, then another. Once it has no task left it
+// is allowed the processors it was allowed before. Only processors numbered below 64 are held.
 #pragma once
 
 #include <functional>

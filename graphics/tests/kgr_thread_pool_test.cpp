@@ -1,13 +1,16 @@
 // The kept threads: every task once, a slot never on two threads at once, failures passed on, Runs inside
 // a task or from two threads at once done without waiting on each other, the work shared among the
-// threads there are when no more can be started, the calling thread always working in its own Run, and
-// every helper joining a Run whether it was still watching for one or asleep.
+// threads there are when no more can be started, the calling thread always working in its own Run,
+// every helper joining a Run whether it was still watching for one or asleep, and each thread of a Run
+// held on a processor of its own while it works, allowed its processors again afterwards.
 #include "graphics/kgr_thread_pool.h"
 
 #include "graphics/kgr_run_trace.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -126,6 +129,8 @@ struct Meeting {
     std::set<std::thread::id> threads;
     std::set<int> slots;
     int ran = 0;
+    std::set<int> processors;   // those the threads ran on as they came
+    int held = 0;               // threads allowed one processor alone as they came
 };
 Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
 {
@@ -137,6 +142,10 @@ Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
         met.threads.insert(std::this_thread::get_id());
         met.slots.insert(slot);
         ++met.ran;
+        met.processors.insert(sched_getcpu());
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) == 1)
+            ++met.held;
         came.notify_all();
         came.wait_for(lock, std::chrono::seconds(5), [&] { return static_cast<int>(met.threads.size()) >= meeting; });
     });
@@ -186,6 +195,52 @@ TEST(ThreadPool, EveryHelperJoinsWhetherWatchingOrAsleep)
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "run " << run;
         }
     }
+}
+
+// The threads of a Run each work on a processor of their own, held there until they have no task left (a
+// kernel that packs busy threads together may not move one beside another), and are allowed their
+// processors again once the Run is over: the calling thread when Run returns, the helpers as they end.
+TEST(ThreadPool, EachThreadOfARunHoldsAProcessorOfItsOwn)
+{
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    // Up to four processors, of those numbered below 64 (the pool holds no other): the helpers, started
+    // from this thread, are allowed the same.
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int processor = 0; processor < 64 && CPU_COUNT(&some) < 4; ++processor) {
+        if (CPU_ISSET(processor, &before))
+            CPU_SET(processor, &some);
+    }
+    const int threads = CPU_COUNT(&some);
+    if (threads < 2)
+        GTEST_SKIP() << "fewer than two processors";
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    std::mutex mutex;
+    std::vector<int> endedAllowed;   // how many processors each helper was allowed as it ended
+    {
+        KgrThreadPool pool([&](std::function<void()> help) {
+            return std::thread([&, help] {
+                help();
+                cpu_set_t allowed;
+                sched_getaffinity(0, sizeof allowed, &allowed);
+                const std::lock_guard<std::mutex> lock(mutex);
+                endedAllowed.push_back(CPU_COUNT(&allowed));
+            });
+        });
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(testing::Message() << "run " << run);
+            const Meeting met = MeetOnThreads(pool, threads, threads);
+            EXPECT_EQ(static_cast<int>(met.threads.size()), threads);
+            EXPECT_EQ(static_cast<int>(met.processors.size()), threads);
+            EXPECT_EQ(met.held, threads);
+            cpu_set_t allowed;
+            ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+            EXPECT_TRUE(CPU_EQUAL(&allowed, &some));
+        }
+    }
+    EXPECT_EQ(endedAllowed, std::vector<int>(static_cast<std::size_t>(threads - 1), threads));
+    sched_setaffinity(0, sizeof before, &before);
 }
 
 // The calling thread has the first task before any helper is woken, however the helpers are scheduled;
