@@ -258,6 +258,12 @@ KgrThreadPool::~KgrThreadPool()
     delete state_;
 }
 
+int KgrThreadPool::HelpersAwake() const
+{
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return static_cast<int>(state_->helpers.size()) - state_->sleeping;
+}
+
 void KgrThreadPool::Run(int threads, int tasks, const Work& work)
 {
     if (tasks <= 0)

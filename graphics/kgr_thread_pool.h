@@ -53,6 +53,9 @@ public:
 
     void Run(int threads, int tasks, const Work& work);
 
+    // The helpers started and not asleep now: at work in a Run or watching for the next one (runnable).
+    int HelpersAwake() const;
+
 private:
     struct State;
     State* state_;

@@ -131,6 +131,7 @@ struct Meeting {
     int ran = 0;
     std::set<int> processors;   // those the threads ran on as they came
     int held = 0;               // threads allowed one processor alone as they came
+    int awake = 0;              // the pool's helpers awake once all had come
 };
 Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
 {
@@ -148,6 +149,8 @@ Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
             ++met.held;
         came.notify_all();
         came.wait_for(lock, std::chrono::seconds(5), [&] { return static_cast<int>(met.threads.size()) >= meeting; });
+        if (slot == 0)
+            met.awake = pool.HelpersAwake();
     });
     return met;
 }
@@ -193,7 +196,13 @@ TEST(ThreadPool, EveryHelperJoinsWhetherWatchingOrAsleep)
             const Meeting met = MeetOnThreads(pool, 4, 4);
             EXPECT_EQ(static_cast<int>(met.threads.size()), 4) << "run " << run;
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "run " << run;
+            EXPECT_EQ(met.awake, 3) << "run " << run;
         }
+        // Once they have watched long enough, every helper sleeps: none counts as awake.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (pool.HelpersAwake() != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(pool.HelpersAwake(), 0);
     }
 }
 

@@ -16,6 +16,8 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_own_load.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -297,11 +299,20 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
 int KhbvIdleProcessors()
 {
     double load = 0;
-    if (getloadavg(&load, 1) != 1)
+    int runnable = -1;
+    if (!KhbvReadLoad(&load, &runnable)) {
         load = 0;
+        runnable = -1;
+    }
     // The viewer's own recent work is not what keeps processors busy now: its threads wait for this call.
-    const double others = std::max(load - KhbvProcessOwnLoad(), 0.0);
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    // Among those runnable now are this thread and the drawing's helpers still watching for work.
+    const int ownRunnable = 1 + KgrThreadPool::Shared().HelpersAwake();
+    const double others = KhbvOthersLoad(load, KhbvProcessOwnLoad(), runnable, ownRunnable);
+    // The processors the process may run on (a process started on some of them is held to those).
+    cpu_set_t allowed;
+    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? CPU_COUNT(&allowed)
+                               : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(processors - static_cast<int>(std::lround(others)), 1, 8);
 }
 

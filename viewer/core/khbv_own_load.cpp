@@ -1,8 +1,12 @@
-// This process's own share of the load average (khbv_own_load.h).
+// This process's own share of the load average, and what the other processes keep busy (khbv_own_load.h).
 #include "viewer/core/khbv_own_load.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -40,4 +44,28 @@ double KhbvProcessOwnLoad()
     static KhbvOwnLoad own(processStart, 0.0);
     const std::lock_guard<std::mutex> lock(mutex);
     return own.At(ClockSeconds(CLOCK_MONOTONIC), ClockSeconds(CLOCK_PROCESS_CPUTIME_ID));
+}
+
+double KhbvOthersLoad(double loadAverage, double ownShare, int runnable, int ownRunnable)
+{
+    const double others = std::max(loadAverage - ownShare, 0.0);
+    if (runnable < 0)
+        return others;
+    return std::min(others, static_cast<double>(std::max(runnable - ownRunnable, 0)));
+}
+
+bool KhbvReadLoad(double* loadAverage, int* runnable)
+{
+    // "0.52 0.58 0.59 3/467 12345": the averages over 1, 5 and 15 minutes, the entities runnable now over
+    // those there are, the last process identifier.
+    const int file = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char text[128];
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    if (length <= 0)
+        return false;
+    text[length] = '\0';
+    return std::sscanf(text, "%lf %*f %*f %d/", loadAverage, runnable) == 2;
 }

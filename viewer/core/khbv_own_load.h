@@ -1,4 +1,5 @@
-// The part of the machine's one-minute load average that this process makes itself.
+// The part of the machine's one-minute load average that this process makes itself, and what the other
+// processes keep busy now.
 //
 // The viewer chooses its drawing threads by the processors the load average leaves idle
 // (KhbvIdleProcessors). The load average counts the viewer's own threads as well: a viewer that has been
@@ -31,3 +32,13 @@ private:
 // This process's own share of the one-minute load average now, followed from the process's start.
 // Safe to call from any thread.
 double KhbvProcessOwnLoad();
+
+// What the other processes keep busy now: the load average less the process's own share of it, but no more
+// than the threads runnable at this moment less the process's own among them (`ownRunnable`). The load
+// average follows a minute: work that has just ended still weighs in it, and the threads runnable now
+// (a process kept busy is runnable all the time) say that it has ended. `runnable` < 0: not known.
+double KhbvOthersLoad(double loadAverage, double ownShare, int runnable, int ownRunnable);
+
+// The system's one-minute load average and the threads runnable at this moment, read from /proc/loadavg;
+// false when it cannot be read.
+bool KhbvReadLoad(double* loadAverage, int* runnable);

@@ -1,4 +1,5 @@
-// The process's own share of the load average: followed like the system's one-minute average.
+// The process's own share of the load average: followed like the system's one-minute average; the other
+// processes' load: the average less that share, bounded by the other threads runnable now.
 #include "viewer/core/khbv_own_load.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,36 @@ TEST(OwnLoad, ManyLooksGiveWhatOneLookGives)
     for (int step = 1; step <= 450; ++step)
         load = often.At(step * 0.1, step * 0.1 * 3);
     EXPECT_NEAR(load, once.At(45, 135), 1e-9);
+}
+
+TEST(OwnLoad, OthersAreBoundedByTheThreadsRunnableNow)
+{
+    struct Case {
+        const char* name;
+        double loadAverage, ownShare;
+        int runnable, ownRunnable;
+        double others;
+    };
+    for (const Case& c : {
+             Case{"work that has just ended still weighs in the average", 3.0, 0.5, 1, 1, 0.0},
+             Case{"others kept busy are runnable now", 3.0, 0.5, 6, 1, 2.5},
+             Case{"a burst now that the average has not seen yet", 0.5, 0.0, 5, 1, 0.5},
+             Case{"the runnable threads not known", 3.0, 0.5, -1, 1, 2.5},
+             Case{"the own share above the average", 0.2, 1.0, 3, 1, 0.0},
+             Case{"the own helpers awake outnumber the runnable", 4.0, 0.0, 2, 8, 0.0},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(KhbvOthersLoad(c.loadAverage, c.ownShare, c.runnable, c.ownRunnable), c.others);
+    }
+}
+
+TEST(OwnLoad, TheSystemLoadIsRead)
+{
+    double load = -1;
+    int runnable = -1;
+    ASSERT_TRUE(KhbvReadLoad(&load, &runnable));
+    EXPECT_GE(load, 0.0);
+    EXPECT_GE(runnable, 1);   // this thread at least
 }
 
 }  // namespace
