@@ -60,9 +60,9 @@ std::uint64_t AllowedProcessors(const cpu_set_t& allowed)
 }
 
 // Holds the calling thread on one processor until it ends, and then gives it back the processors it was
-// allowed before. A kernel that sees no cache shared between processors (some virtual machines) packs busy
-// threads onto fewer processors as it likes: a band whose thread was moved beside another's in the middle
-// of a drawing took twice as long while a processor stood idle, and the drawing waited for it.
+// allowed before. The kernel of a virtual machine whose processors share no cache was seen packing busy
+// threads onto fewer processors: a band whose thread was moved beside another's in the middle of a drawing
+// took twice as long while a processor stood idle, and the drawing waited for it.
 class HeldOnProcessor {
 public:
     HeldOnProcessor() { known_ = sched_getaffinity(0, sizeof before_, &before_) == 0; }
@@ -129,7 +129,9 @@ struct KgrThreadPool::State {
     int joined = 0;   // helpers that took a slot
     int active = 0;   // helpers still at work
     KgrRunRecord::Slot* traced = nullptr;   // the Run's slots while a trace is on (KgrRunTrace)
-    // The processors the threads of the Run in progress work on (ProcessorBit), the calling thread's first.
+    // The processors taken by the threads of the Run in progress (ProcessorBit): the calling thread's when
+    // it announces the Run, then each helper's as it joins; a thread that has ended keeps its own, since no
+    // task is left for a thread joining after it. Set again by each Run.
     std::atomic<std::uint64_t> processorsAtWork{0};
 
     // The processor for a thread joining the Run: the one it runs on, unless another thread of the Run works

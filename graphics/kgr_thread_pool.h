@@ -29,7 +29,9 @@
 // Processors. While a thread works on a Run's tasks it is held on one processor (its affinity), a
 // different one for each thread of the Run where the process is allowed enough of them: the one it runs
 // on as it starts, unless another thread of the Run works there, then another. Once it has no task left it
-// is allowed the processors it was allowed before. Only processors numbered below 64 are held.
+// is allowed the processors it was allowed before. Only processors numbered below 64 are held, and a Run
+// on the calling thread alone holds none. A thread that a task starts inherits its one processor for good:
+// tasks start no threads.
 #pragma once
 
 #include <functional>

@@ -213,6 +213,11 @@ TEST(ThreadPool, EachThreadOfARunHoldsAProcessorOfItsOwn)
 {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    // The test's thread is allowed its processors again however the test ends (an ASSERT returns early).
+    struct AllowedAgain {
+        const cpu_set_t& mask;
+        ~AllowedAgain() { sched_setaffinity(0, sizeof mask, &mask); }
+    } allowedAgain{before};
     // Up to four processors, of those numbered below 64 (the pool holds no other): the helpers, started
     // from this thread, are allowed the same.
     cpu_set_t some;
@@ -249,7 +254,6 @@ TEST(ThreadPool, EachThreadOfARunHoldsAProcessorOfItsOwn)
         }
     }
     EXPECT_EQ(endedAllowed, std::vector<int>(static_cast<std::size_t>(threads - 1), threads));
-    sched_setaffinity(0, sizeof before, &before);
 }
 
 // The calling thread has the first task before any helper is woken, however the helpers are scheduled;
