@@ -308,12 +308,12 @@ int KhbvIdleProcessors()
     // Among those runnable now are this thread and the drawing's helpers still watching for work.
     const int ownRunnable = 1 + KgrThreadPool::Shared().HelpersAwake();
     const double others = KhbvOthersLoad(load, KhbvProcessOwnLoad(), runnable, ownRunnable);
-    // The processors the process may run on (a process started on some of them is held to those).
+    // The processors the process may run on (a process started on some of them is held to those) and the
+    // machine's, which the others share.
+    const int online = static_cast<int>(std::thread::hardware_concurrency());
     cpu_set_t allowed;
-    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
-                               ? CPU_COUNT(&allowed)
-                               : static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors - static_cast<int>(std::lround(others)), 1, 8);
+    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : online;
+    return std::clamp(KhbvProcessorsLeft(others, online, processors), 1, 8);
 }
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)

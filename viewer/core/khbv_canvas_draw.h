@@ -34,10 +34,10 @@ struct KhbvViewSettings {
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
 
-// The processors the process may run on that are not busy (the load of the other processes taken from their
-// number: the last minute's load average less this process's own share, but no more than the other
-// threads runnable now, khbv_own_load.h), at most 8, at least 1: threads that wait for a processor finish
-// later than one thread working alone.
+// The processors the process may run on that are not busy (the load of the other processes taken from the
+// machine's processors: the last minute's load average less this process's own share, but no more than the
+// other threads runnable now, khbv_own_load.h), at most 8, at least 1: threads that wait for a processor
+// finish later than one thread working alone.
 int KhbvIdleProcessors();
 
 class KhbvLayerPainter {

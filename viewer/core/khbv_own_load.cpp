@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <ctime>
 #include <mutex>
 
@@ -54,18 +55,46 @@ double KhbvOthersLoad(double loadAverage, double ownShare, int runnable, int own
     return std::min(others, static_cast<double>(std::max(runnable - ownRunnable, 0)));
 }
 
+int KhbvProcessorsLeft(double others, int online, int allowed)
+{
+    const int idle = std::max(online, allowed) - static_cast<int>(std::lround(others));
+    return std::clamp(idle, 0, allowed);
+}
+
 bool KhbvReadLoad(double* loadAverage, int* runnable)
 {
-    // "0.52 0.58 0.59 3/467 12345": the averages over 1, 5 and 15 minutes, the entities runnable now over
-    // those there are, the last process identifier.
     const int file = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return false;
     char text[128];
-    const ssize_t length = read(file, text, sizeof text - 1);
+    const ssize_t length = read(file, text, sizeof text);
     close(file);
     if (length <= 0)
         return false;
-    text[length] = '\0';
-    return std::sscanf(text, "%lf %*f %*f %d/", loadAverage, runnable) == 2;
+    return KhbvParseLoad(std::string_view(text, static_cast<std::size_t>(length)), loadAverage, runnable);
+}
+
+bool KhbvParseLoad(std::string_view text, double* loadAverage, int* runnable)
+{
+    // "0.52 0.58 0.59 3/467 12345": the averages over 1, 5 and 15 minutes, the entities runnable now over
+    // those there are, the last process identifier. from_chars reads "0.52" in any locale (sscanf would
+    // stop at the point where the decimal separator is a comma).
+    const char* end = text.data() + text.size();
+    double load = 0;
+    if (std::from_chars(text.data(), end, load).ec != std::errc() || !std::isfinite(load) || load < 0)
+        return false;
+    *loadAverage = load;
+    *runnable = -1;
+    std::size_t at = 0;
+    for (int field = 0; field < 3; ++field) {   // past the three averages
+        at = text.find(' ', at);
+        if (at == std::string_view::npos)
+            return true;
+        ++at;
+    }
+    int count = 0;
+    const auto [rest, error] = std::from_chars(text.data() + at, end, count);
+    if (error == std::errc() && rest != end && *rest == '/' && count >= 0)
+        *runnable = count;
+    return true;
 }

@@ -10,6 +10,8 @@
 // once that share is taken off is the other processes'.
 #pragma once
 
+#include <string_view>
+
 class KhbvOwnLoad {
 public:
     // Starts following at `seconds` (of a steady clock), the process having used `cpuSeconds` by then.
@@ -39,6 +41,16 @@ double KhbvProcessOwnLoad();
 // (a process kept busy is runnable all the time) say that it has ended. `runnable` < 0: not known.
 double KhbvOthersLoad(double loadAverage, double ownShare, int runnable, int ownRunnable);
 
+// The processors left to the process: the machine's `online` processors less those the other processes keep
+// busy (`others`: the load average and the runnable threads are the whole machine's, wherever the process
+// may run), but no more than the `allowed` processors the process may run on; none when the others take
+// them all. An `online` count not known (0) is taken as `allowed`.
+int KhbvProcessorsLeft(double others, int online, int allowed);
+
 // The system's one-minute load average and the threads runnable at this moment, read from /proc/loadavg;
 // false when it cannot be read.
 bool KhbvReadLoad(double* loadAverage, int* runnable);
+
+// The same from the text of /proc/loadavg, read as the system writes it whatever the process's locale:
+// false without a load average; `runnable` -1 when the load average is there but not the runnable count.
+bool KhbvParseLoad(std::string_view text, double* loadAverage, int* runnable);

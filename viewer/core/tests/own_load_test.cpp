@@ -80,6 +80,27 @@ TEST(OwnLoad, OthersAreBoundedByTheThreadsRunnableNow)
     }
 }
 
+TEST(OwnLoad, TheOthersShareTheMachineWhereverTheProcessMayRun)
+{
+    struct Case {
+        const char* name;
+        double others;
+        int online, allowed;
+        int left;
+    };
+    for (const Case& c : {
+             Case{"the whole machine, none busy", 0.0, 8, 8, 8},
+             Case{"the whole machine, three busy", 3.0, 8, 8, 5},
+             Case{"held to two, the others busy on the rest", 3.0, 8, 2, 2},
+             Case{"held to two, the others busy on all but one", 7.0, 8, 2, 1},
+             Case{"more busy than the machine has", 12.0, 8, 8, 0},
+             Case{"the machine's processors not known", 1.0, 0, 4, 3},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KhbvProcessorsLeft(c.others, c.online, c.allowed), c.left);
+    }
+}
+
 TEST(OwnLoad, TheSystemLoadIsRead)
 {
     double load = -1;
@@ -87,6 +108,34 @@ TEST(OwnLoad, TheSystemLoadIsRead)
     ASSERT_TRUE(KhbvReadLoad(&load, &runnable));
     EXPECT_GE(load, 0.0);
     EXPECT_GE(runnable, 1);   // this thread at least
+}
+
+// As the system writes it, whatever the locale; a text without a runnable count still gives the average.
+TEST(OwnLoad, TheLoadTextIsParsed)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        double loadAverage;
+        int runnable;
+    };
+    for (const Case& c : {
+             Case{"0.52 0.58 0.59 3/467 12345\n", true, 0.52, 3},
+             Case{"1.50 0.58 0.59", true, 1.5, -1},
+             Case{"2.00 1.00 1.00 x/467 1", true, 2.0, -1},
+             Case{"", false, 0, 0},
+             Case{"load 0.58 0.59 3/467 1", false, 0, 0},
+             Case{"nan 0.58 0.59 3/467 1", false, 0, 0},
+         }) {
+        SCOPED_TRACE(c.text);
+        double load = -1;
+        int runnable = -2;
+        ASSERT_EQ(KhbvParseLoad(c.text, &load, &runnable), c.read);
+        if (c.read) {
+            EXPECT_DOUBLE_EQ(load, c.loadAverage);
+            EXPECT_EQ(runnable, c.runnable);
+        }
+    }
 }
 
 }  // namespace
