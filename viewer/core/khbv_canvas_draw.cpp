@@ -298,12 +298,9 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
 
 int KhbvIdleProcessors()
 {
-    double load = 0;
-    int runnable = -1;
-    if (!KhbvReadLoad(&load, &runnable)) {
-        load = 0;
-        runnable = -1;
-    }
+    double load = 0;     // as if idle when the load cannot be read
+    int runnable = -1;   // not known
+    KhbvReadLoad(&load, &runnable);
     // The viewer's own recent work is not what keeps processors busy now: its threads wait for this call.
     // Among those runnable now are this thread and the drawing's helpers still watching for work.
     const int ownRunnable = 1 + KgrThreadPool::Shared().HelpersAwake();

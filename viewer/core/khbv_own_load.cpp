@@ -1,8 +1,7 @@
 // This process's own share of the load average, and what the other processes keep busy (khbv_own_load.h).
 #include "viewer/core/khbv_own_load.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "foundation/kio_replace_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <cstddef>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -63,15 +63,8 @@ int KhbvProcessorsLeft(double others, int online, int allowed)
 
 bool KhbvReadLoad(double* loadAverage, int* runnable)
 {
-    const int file = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    char text[128];
-    const ssize_t length = read(file, text, sizeof text);
-    close(file);
-    if (length <= 0)
-        return false;
-    return KhbvParseLoad(std::string_view(text, static_cast<std::size_t>(length)), loadAverage, runnable);
+    std::string text;
+    return KioReadWholeFile("/proc/loadavg", &text) != 0 && KhbvParseLoad(text, loadAverage, runnable);
 }
 
 bool KhbvParseLoad(std::string_view text, double* loadAverage, int* runnable)

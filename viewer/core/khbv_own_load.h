@@ -48,9 +48,10 @@ double KhbvOthersLoad(double loadAverage, double ownShare, int runnable, int own
 int KhbvProcessorsLeft(double others, int online, int allowed);
 
 // The system's one-minute load average and the threads runnable at this moment, read from /proc/loadavg;
-// false when it cannot be read.
+// false, with both left as they were, when it cannot be read.
 bool KhbvReadLoad(double* loadAverage, int* runnable);
 
 // The same from the text of /proc/loadavg, read as the system writes it whatever the process's locale:
-// false without a load average; `runnable` -1 when the load average is there but not the runnable count.
+// false without a load average (both left as they were); `runnable` -1 when the load average is there but
+// not the runnable count.
 bool KhbvParseLoad(std::string_view text, double* loadAverage, int* runnable);
