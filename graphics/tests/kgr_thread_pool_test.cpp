@@ -138,6 +138,7 @@ Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
     Meeting met;
     std::mutex mutex;
     std::condition_variable came;
+    bool counted = false;   // the calling thread has counted the helpers awake
     pool.Run(threads, threads, [&](int, int slot) {
         std::unique_lock<std::mutex> lock(mutex);
         met.threads.insert(std::this_thread::get_id());
@@ -149,8 +150,15 @@ Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
             ++met.held;
         came.notify_all();
         came.wait_for(lock, std::chrono::seconds(5), [&] { return static_cast<int>(met.threads.size()) >= meeting; });
-        if (slot == 0)
+        // The helpers stay in their tasks until the calling thread has counted them: once a task is over, its
+        // helper would fall asleep after watching for a while.
+        if (slot == 0) {
             met.awake = pool.HelpersAwake();
+            counted = true;
+            came.notify_all();
+        } else {
+            came.wait_for(lock, std::chrono::seconds(5), [&] { return counted; });
+        }
     });
     return met;
 }
